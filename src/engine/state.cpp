@@ -1,0 +1,28 @@
+#include "engine/state.h"
+
+namespace engine {
+
+std::int32_t SinTable[TrigEntries];
+std::int32_t CosTable[TrigEntries];
+
+bool CameraMode = false;
+Vector3 CameraPos;
+Vector3 CameraTarget;
+bool LightEnabled = false;
+Vector3 LightPos;
+std::int32_t LightRange = 0;
+
+PolyRef PolyList[MaxPolys];
+std::int32_t PolyDepth[MaxPolys];
+std::int32_t PolyCount = 0;
+
+std::int32_t LeftX[EdgeTableLines];
+std::int32_t RightX[EdgeTableLines];
+std::int32_t LeftShade[EdgeTableLines];
+std::int32_t RightShade[EdgeTableLines];
+std::int32_t LeftU[EdgeTableLines];
+std::int32_t LeftV[EdgeTableLines];
+std::int32_t RightU[EdgeTableLines];
+std::int32_t RightV[EdgeTableLines];
+
+}  // namespace engine
