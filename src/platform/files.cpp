@@ -1,0 +1,109 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace platform {
+
+std::string DiskPath(const std::string& name) {
+  std::string path = name;
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+
+bool FileExists(const std::string& name) {
+  struct stat info {};
+  return ::stat(DiskPath(name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::int32_t FileOpenRead(File& file, const std::string& name, std::int32_t recordSize) {
+  file.RecordSize = recordSize > 0 ? recordSize : 1;
+  file.Descriptor = ::open(DiskPath(name).c_str(), O_RDONLY | O_CLOEXEC);
+  return file.Descriptor < 0 ? errno : 0;
+}
+
+std::int32_t FileCreate(File& file, const std::string& name, std::int32_t recordSize) {
+  file.RecordSize = recordSize > 0 ? recordSize : 1;
+  file.Descriptor = ::open(DiskPath(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  return file.Descriptor < 0 ? errno : 0;
+}
+
+std::int32_t FileRead(File& file, void* buffer, std::int32_t count, std::int32_t& recordsRead) {
+  recordsRead = 0;
+  if (file.Descriptor < 0) return EBADF;
+  if (count <= 0) return 0;
+  const std::size_t want = static_cast<std::size_t>(count) * static_cast<std::size_t>(file.RecordSize);
+  std::size_t done = 0;
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  while (done < want) {
+    const ssize_t got = ::read(file.Descriptor, bytes + done, want - done);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  recordsRead = static_cast<std::int32_t>(done / static_cast<std::size_t>(file.RecordSize));
+  return 0;
+}
+
+std::int32_t FileWrite(File& file, const void* buffer, std::int32_t count) {
+  if (file.Descriptor < 0) return EBADF;
+  if (count <= 0) return 0;
+  const std::size_t want = static_cast<std::size_t>(count) * static_cast<std::size_t>(file.RecordSize);
+  std::size_t done = 0;
+  const auto* bytes = static_cast<const unsigned char*>(buffer);
+  while (done < want) {
+    const ssize_t put = ::write(file.Descriptor, bytes + done, want - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  return 0;
+}
+
+std::int32_t FileSeek(File& file, std::int64_t record) {
+  if (file.Descriptor < 0) return EBADF;
+  if (record < 0) return EINVAL;
+  return ::lseek(file.Descriptor, static_cast<off_t>(record * file.RecordSize), SEEK_SET) < 0 ? errno : 0;
+}
+
+std::int32_t FilePosition(const File& file, std::int64_t& record) {
+  record = 0;
+  if (file.Descriptor < 0) return EBADF;
+  const off_t at = ::lseek(file.Descriptor, 0, SEEK_CUR);
+  if (at < 0) return errno;
+  record = at / file.RecordSize;
+  return 0;
+}
+
+std::int32_t FileSize(const File& file, std::int64_t& records) {
+  records = 0;
+  if (file.Descriptor < 0) return EBADF;
+  struct stat info {};
+  if (::fstat(file.Descriptor, &info) != 0) return errno;
+  records = info.st_size / file.RecordSize;
+  return 0;
+}
+
+bool FileAtEnd(const File& file) {
+  std::int64_t at = 0, size = 0;
+  if (FilePosition(file, at) != 0 || FileSize(file, size) != 0) return true;
+  return at >= size;
+}
+
+std::int32_t FileClose(File& file) {
+  if (file.Descriptor < 0) return EBADF;
+  const int result = ::close(file.Descriptor);
+  file.Descriptor = -1;
+  return result != 0 ? errno : 0;
+}
+
+}  // namespace platform
