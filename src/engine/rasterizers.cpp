@@ -1,0 +1,356 @@
+#include "engine/rasterizers.h"
+
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <utility>
+
+#include "engine/state.h"
+#include "shell/frame_buffer.h"
+
+// Every triangle filler runs the same three stages: sort the corners by y,
+// walk the three edges into the per-scanline edge tables, then fill each row
+// between its two table entries. The fillers differ only in the attributes
+// they carry (none, intensity, texture u and v, or all three) and in how a
+// span turns its accumulators into pixels.
+//
+// Arithmetic notes:
+// - Values are 8.8 fixed point. An edge or span step is
+//   ((end - start) * 256) / count, truncated toward zero; x is stored into the
+//   tables as accumulator / 256 (toward zero), attributes as accumulator >> 8
+//   (toward minus infinity). The tables keep only whole numbers, so every span
+//   starts at a whole pixel, texel and intensity.
+// - Edge and span set-up is done in 64 bits. Where the 32-bit arithmetic would
+//   not overflow the results are the same; a corner millions of pixels away or
+//   a texture coordinate near the 32-bit limits then stays defined instead of
+//   wrapping a signed value. The interpolated value stays between its two
+//   ends, so what goes into a table always fits 32 bits.
+// - Inside a span the accumulators are unsigned 32-bit and wrap. Only their low
+//   bits reach a texel address or an intensity (addresses are masked to the
+//   texture, intensities to 0..255), and wrapping keeps the low bits exact, so
+//   in-range spans give the same pixels as the plain signed arithmetic.
+
+namespace engine {
+
+namespace {
+
+template <std::size_t N>
+struct Corner {
+  std::int32_t X;
+  std::int32_t Y;
+  std::array<std::int32_t, N> Values;
+};
+
+// One side's tables: the x table and one table per carried attribute.
+template <std::size_t N>
+struct EdgeSide {
+  std::int32_t* X;
+  std::array<std::int32_t*, N> Values;
+};
+
+// Corners are swapped only when strictly out of order, so corners on one row
+// keep their given order: with all three on one row, the span runs between
+// the first two.
+template <std::size_t N>
+void SortCorners(Corner<N>& a, Corner<N>& b, Corner<N>& c) {
+  if (a.Y > b.Y) std::swap(a, b);
+  if (b.Y > c.Y) std::swap(b, c);
+  if (a.Y > b.Y) std::swap(a, b);
+}
+
+// Rows the fillers may touch: the view's height, and never more rows than the
+// edge tables hold.
+std::int32_t DrawableRows() {
+  return shell::ViewHeight < EdgeTableLines ? shell::ViewHeight : EdgeTableLines;
+}
+
+// Walks the edge p1 -> p2 (p1.Y <= p2.Y) into one side's tables for the rows
+// of 0..rows-1 that it crosses, ends included. A horizontal edge writes its
+// first corner into its one row. The left side is walked A-B, then B-C, so
+// row yB keeps the values of B-C.
+template <std::size_t N>
+void WalkEdge(const Corner<N>& p1, const Corner<N>& p2, const EdgeSide<N>& side,
+              std::int32_t rows) {
+  if (p1.Y >= rows || p2.Y < 0) return;
+  if (p1.Y == p2.Y) {
+    side.X[p1.Y] = p1.X;
+    for (std::size_t k = 0; k < N; ++k) side.Values[k][p1.Y] = p1.Values[k];
+    return;
+  }
+  const std::int32_t last = p2.Y < rows ? p2.Y : rows - 1;
+  const std::int64_t count = std::int64_t{p2.Y} - p1.Y;
+  std::int64_t x = std::int64_t{p1.X} * 256;
+  const std::int64_t xStep = (std::int64_t{p2.X} - p1.X) * 256 / count;
+  std::array<std::int64_t, N> value;
+  std::array<std::int64_t, N> step;
+  for (std::size_t k = 0; k < N; ++k) {
+    value[k] = std::int64_t{p1.Values[k]} * 256;
+    step[k] = (std::int64_t{p2.Values[k]} - p1.Values[k]) * 256 / count;
+  }
+  // An edge that starts above the view is advanced to row 0 as if walked
+  // there, so a clipped triangle keeps the shape of the unclipped one.
+  std::int32_t row = p1.Y;
+  if (row < 0) {
+    x -= xStep * row;
+    for (std::size_t k = 0; k < N; ++k) value[k] -= step[k] * row;
+    row = 0;
+  }
+  for (; row <= last; ++row) {
+    side.X[row] = static_cast<std::int32_t>(x / 256);
+    x += xStep;
+    for (std::size_t k = 0; k < N; ++k) {
+      side.Values[k][row] = static_cast<std::int32_t>(value[k] >> 8);
+      value[k] += step[k];
+    }
+  }
+}
+
+// Sorts, walks the edges and hands every visible span to drawSpan as
+// (first pixel, pixel count, accumulators, steps); the accumulators are those
+// of the span's first visible pixel. The right end pixel of a span is never
+// drawn. Without attributes there is no step to divide by, so the test for an
+// empty span waits until after clipping.
+template <std::size_t N, typename DrawSpan>
+void FillTriangle(Rgb565* target, Corner<N> a, Corner<N> b, Corner<N> c, const EdgeSide<N>& left,
+                  const EdgeSide<N>& right, DrawSpan drawSpan) {
+  SortCorners(a, b, c);
+  const std::int32_t rows = DrawableRows();
+  const std::int32_t width = shell::ScreenWidth;
+  WalkEdge(a, b, left, rows);
+  WalkEdge(b, c, left, rows);
+  WalkEdge(a, c, right, rows);
+
+  const std::int32_t first = a.Y > 0 ? a.Y : 0;
+  const std::int32_t last = c.Y < rows ? c.Y : rows - 1;
+  for (std::int32_t y = first; y <= last; ++y) {
+    std::int32_t xl = left.X[y];
+    std::int32_t xr = right.X[y];
+    if constexpr (N > 0) {
+      if (xl == xr) continue;
+    }
+    std::array<std::int32_t, N> vl;
+    std::array<std::int32_t, N> vr;
+    for (std::size_t k = 0; k < N; ++k) {
+      vl[k] = left.Values[k][y];
+      vr[k] = right.Values[k][y];
+    }
+    if (xl > xr) {
+      std::swap(xl, xr);
+      std::swap(vl, vr);
+    }
+    std::array<std::int64_t, N> value;
+    std::array<std::int64_t, N> step;
+    if constexpr (N > 0) {
+      const std::int64_t length = std::int64_t{xr} - xl;
+      for (std::size_t k = 0; k < N; ++k) {
+        value[k] = std::int64_t{vl[k]} * 256;
+        step[k] = (std::int64_t{vr[k]} - vl[k]) * 256 / length;
+      }
+    }
+    if (xl < 0) {
+      if (xr < 0) continue;
+      // The span is sampled as if drawn from its true start.
+      for (std::size_t k = 0; k < N; ++k) value[k] -= step[k] * xl;
+      xl = 0;
+    }
+    if (xr >= width) {
+      if (xl >= width) continue;
+      xr = width;
+    }
+    if (xl == xr) continue;
+    std::array<std::uint32_t, N> accumulator;
+    std::array<std::uint32_t, N> increment;
+    for (std::size_t k = 0; k < N; ++k) {
+      accumulator[k] = static_cast<std::uint32_t>(value[k]);
+      increment[k] = static_cast<std::uint32_t>(step[k]);
+    }
+    drawSpan(target + static_cast<std::ptrdiff_t>(y) * width + xl, xr - xl, accumulator,
+             increment);
+  }
+}
+
+EdgeSide<0> LeftBare() { return {LeftX, {}}; }
+EdgeSide<0> RightBare() { return {RightX, {}}; }
+EdgeSide<1> LeftShaded() { return {LeftX, {LeftShade}}; }
+EdgeSide<1> RightShaded() { return {RightX, {RightShade}}; }
+EdgeSide<2> LeftTextured() { return {LeftX, {LeftU, LeftV}}; }
+EdgeSide<2> RightTextured() { return {RightX, {RightU, RightV}}; }
+EdgeSide<3> LeftShadedTextured() { return {LeftX, {LeftShade, LeftU, LeftV}}; }
+EdgeSide<3> RightShadedTextured() { return {RightX, {RightShade, RightU, RightV}}; }
+
+// Texel addresses from 8.8 accumulators: v * 256 + u or v * 512 + u, masked
+// to the texture's texel count (a power of two) so that coordinates outside
+// the picture wrap inside it instead of reading past it.
+inline std::uint32_t TexelAddress(std::uint32_t u, std::uint32_t v, std::uint32_t mask) {
+  return ((v & 0xFFFFFF00u) + (u >> 8)) & mask;
+}
+inline std::uint32_t WideTexelAddress(std::uint32_t u, std::uint32_t v, std::uint32_t mask) {
+  return (((v & 0xFFFFFF00u) << 1) + (u >> 8)) & mask;
+}
+
+std::uint32_t TexelMask(const Texture& texture) {
+  return static_cast<std::uint32_t>(texture.TexelCount) - 1;
+}
+
+// Intensity accumulator to the start of its shade-table row: (i >> 8) * 256,
+// with i kept to 0..255.
+inline std::uint32_t ShadeRow(std::uint32_t i) { return i & 0xFF00u; }
+inline std::uint32_t Intensity(std::uint32_t i) { return (i >> 8) & 0xFFu; }
+
+// Fills count pixels with one colour, eight bytes per store where it can.
+void FillPixels(Rgb565* pixel, std::int32_t count, Rgb565 colour) {
+  while (count > 0 && (reinterpret_cast<std::uintptr_t>(pixel) & 7) != 0) {
+    *pixel++ = colour;
+    --count;
+  }
+  const std::uint64_t four = colour * 0x0001000100010001ull;
+  for (; count >= 4; count -= 4, pixel += 4) std::memcpy(pixel, &four, sizeof four);
+  while (count-- > 0) *pixel++ = colour;
+}
+
+}  // namespace
+
+void FillFlat(Rgb565* target, const Texture& texture, std::int32_t xA, std::int32_t yA,
+              std::int32_t xB, std::int32_t yB, std::int32_t xC, std::int32_t yC,
+              std::int32_t level) {
+  const Rgb565 colour = texture.Ramp[level & 0xFF];
+  FillTriangle<0>(target, {xA, yA, {}}, {xB, yB, {}}, {xC, yC, {}}, LeftBare(), RightBare(),
+                  [colour](Rgb565* pixel, std::int32_t count, auto, auto) {
+                    FillPixels(pixel, count, colour);
+                  });
+}
+
+void FillBlend(Rgb565* target, const Texture& texture, std::int32_t xA, std::int32_t yA,
+               std::int32_t xB, std::int32_t yB, std::int32_t xC, std::int32_t yC,
+               std::int32_t level) {
+  const Rgb565 colour = texture.Ramp[level & 0xFF];
+  FillTriangle<0>(target, {xA, yA, {}}, {xB, yB, {}}, {xC, yC, {}}, LeftBare(), RightBare(),
+                  [colour](Rgb565* pixel, std::int32_t count, auto, auto) {
+                    // Halve every channel of the old pixel, then add the
+                    // colour as a plain 16-bit sum.
+                    for (std::int32_t n = 0; n < count; ++n)
+                      pixel[n] = static_cast<Rgb565>(((pixel[n] >> 1) & 0x7BEF) + colour);
+                  });
+}
+
+void FillGouraud(Rgb565* target, const Texture& texture, std::int32_t xA, std::int32_t yA,
+                 std::int32_t xB, std::int32_t yB, std::int32_t xC, std::int32_t yC,
+                 std::int32_t iA, std::int32_t iB, std::int32_t iC) {
+  const Rgb565* ramp = texture.Ramp;
+  FillTriangle<1>(target, {xA, yA, {iA}}, {xB, yB, {iB}}, {xC, yC, {iC}}, LeftShaded(),
+                  RightShaded(), [ramp](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
+                    std::uint32_t i = acc[0];
+                    for (std::int32_t n = 0; n < count; ++n, i += step[0])
+                      pixel[n] = ramp[Intensity(i)];
+                  });
+}
+
+void FillTexture(Rgb565* target, const Texture& texture, std::int32_t xA, std::int32_t yA,
+                 std::int32_t xB, std::int32_t yB, std::int32_t xC, std::int32_t yC,
+                 std::int32_t uA, std::int32_t vA, std::int32_t uB, std::int32_t vB,
+                 std::int32_t uC, std::int32_t vC) {
+  const Rgb565* texels = texture.Pixels;
+  const std::uint32_t mask = TexelMask(texture);
+  FillTriangle<2>(target, {xA, yA, {uA, vA}}, {xB, yB, {uB, vB}}, {xC, yC, {uC, vC}},
+                  LeftTextured(), RightTextured(),
+                  [texels, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
+                    std::uint32_t u = acc[0];
+                    std::uint32_t v = acc[1];
+                    for (std::int32_t n = 0; n < count; ++n, u += step[0], v += step[1])
+                      pixel[n] = texels[TexelAddress(u, v, mask)];
+                  });
+}
+
+void FillTextureKeyed(Rgb565* target, const Texture& texture, std::int32_t xA, std::int32_t yA,
+                      std::int32_t xB, std::int32_t yB, std::int32_t xC, std::int32_t yC,
+                      std::int32_t uA, std::int32_t vA, std::int32_t uB, std::int32_t vB,
+                      std::int32_t uC, std::int32_t vC) {
+  const Rgb565* texels = texture.Pixels;
+  const std::uint32_t mask = TexelMask(texture);
+  FillTriangle<2>(target, {xA, yA, {uA, vA}}, {xB, yB, {uB, vB}}, {xC, yC, {uC, vC}},
+                  LeftTextured(), RightTextured(),
+                  [texels, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
+                    std::uint32_t u = acc[0];
+                    std::uint32_t v = acc[1];
+                    for (std::int32_t n = 0; n < count; ++n, u += step[0], v += step[1]) {
+                      // Texel 0 is transparent.
+                      const Rgb565 texel = texels[TexelAddress(u, v, mask)];
+                      if (texel != 0) pixel[n] = texel;
+                    }
+                  });
+}
+
+void FillTextureWide(Rgb565* target, const Texture& texture, std::int32_t xA, std::int32_t yA,
+                     std::int32_t xB, std::int32_t yB, std::int32_t xC, std::int32_t yC,
+                     std::int32_t uA, std::int32_t vA, std::int32_t uB, std::int32_t vB,
+                     std::int32_t uC, std::int32_t vC) {
+  const Rgb565* texels = texture.Pixels;
+  const std::uint32_t mask = TexelMask(texture);
+  FillTriangle<2>(target, {xA, yA, {uA, vA}}, {xB, yB, {uB, vB}}, {xC, yC, {uC, vC}},
+                  LeftTextured(), RightTextured(),
+                  [texels, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
+                    std::uint32_t u = acc[0];
+                    std::uint32_t v = acc[1];
+                    for (std::int32_t n = 0; n < count; ++n, u += step[0], v += step[1])
+                      pixel[n] = texels[WideTexelAddress(u, v, mask)];
+                  });
+}
+
+void FillTextureFlat(Rgb565* target, const Texture& texture, std::int32_t xA, std::int32_t yA,
+                     std::int32_t xB, std::int32_t yB, std::int32_t xC, std::int32_t yC,
+                     std::int32_t uA, std::int32_t vA, std::int32_t uB, std::int32_t vB,
+                     std::int32_t uC, std::int32_t vC, std::int32_t level) {
+  const std::uint8_t* indexed = texture.Indexed;
+  const Rgb565* shades = texture.ShadeTable + (level & 0xFF) * 256;
+  const std::uint32_t mask = TexelMask(texture);
+  FillTriangle<2>(target, {xA, yA, {uA, vA}}, {xB, yB, {uB, vB}}, {xC, yC, {uC, vC}},
+                  LeftTextured(), RightTextured(),
+                  [indexed, shades, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
+                    std::uint32_t u = acc[0];
+                    std::uint32_t v = acc[1];
+                    for (std::int32_t n = 0; n < count; ++n, u += step[0], v += step[1])
+                      pixel[n] = shades[indexed[TexelAddress(u, v, mask)]];
+                  });
+}
+
+void FillTextureGouraud(Rgb565* target, const Texture& texture, std::int32_t xA, std::int32_t yA,
+                        std::int32_t xB, std::int32_t yB, std::int32_t xC, std::int32_t yC,
+                        std::int32_t uA, std::int32_t vA, std::int32_t uB, std::int32_t vB,
+                        std::int32_t uC, std::int32_t vC, std::int32_t iA, std::int32_t iB,
+                        std::int32_t iC) {
+  const std::uint8_t* indexed = texture.Indexed;
+  const Rgb565* shades = texture.ShadeTable;
+  const std::uint32_t mask = TexelMask(texture);
+  FillTriangle<3>(
+      target, {xA, yA, {iA, uA, vA}}, {xB, yB, {iB, uB, vB}}, {xC, yC, {iC, uC, vC}},
+      LeftShadedTextured(), RightShadedTextured(),
+      [indexed, shades, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
+        std::uint32_t i = acc[0];
+        std::uint32_t u = acc[1];
+        std::uint32_t v = acc[2];
+        for (std::int32_t n = 0; n < count; ++n, i += step[0], u += step[1], v += step[2])
+          pixel[n] = shades[ShadeRow(i) + indexed[TexelAddress(u, v, mask)]];
+      });
+}
+
+void FillTextureGouraudWide(Rgb565* target, const Texture& texture, std::int32_t xA,
+                            std::int32_t yA, std::int32_t xB, std::int32_t yB, std::int32_t xC,
+                            std::int32_t yC, std::int32_t uA, std::int32_t vA, std::int32_t uB,
+                            std::int32_t vB, std::int32_t uC, std::int32_t vC, std::int32_t iA,
+                            std::int32_t iB, std::int32_t iC) {
+  const std::uint8_t* indexed = texture.Indexed;
+  const Rgb565* shades = texture.ShadeTable;
+  const std::uint32_t mask = TexelMask(texture);
+  FillTriangle<3>(
+      target, {xA, yA, {iA, uA, vA}}, {xB, yB, {iB, uB, vB}}, {xC, yC, {iC, uC, vC}},
+      LeftShadedTextured(), RightShadedTextured(),
+      [indexed, shades, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
+        std::uint32_t i = acc[0];
+        std::uint32_t u = acc[1];
+        std::uint32_t v = acc[2];
+        for (std::int32_t n = 0; n < count; ++n, i += step[0], u += step[1], v += step[2])
+          pixel[n] = shades[ShadeRow(i) + indexed[WideTexelAddress(u, v, mask)]];
+      });
+}
+
+}  // namespace engine
