@@ -8,6 +8,16 @@
 
 namespace platform {
 
+namespace {
+
+// Like the other file state of the asset layer this is used from one thread
+// at a time (the loading phase runs before the clock thread starts).
+std::int32_t PendingIoCode = 0;
+
+void Pend(std::int32_t code) { PendingIoCode = code; }
+
+}  // namespace
+
 std::string DiskPath(const std::string& name) {
   std::string path = name;
   for (char& c : path)
@@ -18,6 +28,11 @@ std::string DiskPath(const std::string& name) {
 bool FileExists(const std::string& name) {
   struct stat info {};
   return ::stat(DiskPath(name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool PathExists(const std::string& name) {
+  struct stat info {};
+  return ::stat(DiskPath(name).c_str(), &info) == 0;
 }
 
 std::int32_t FileOpenRead(File& file, const std::string& name, std::int32_t recordSize) {
@@ -71,32 +86,8 @@ std::int32_t FileWrite(File& file, const void* buffer, std::int32_t count) {
 
 std::int32_t FileSeek(File& file, std::int64_t record) {
   if (file.Descriptor < 0) return EBADF;
-  if (record < 0) return EINVAL;
+  if (record < 0 || record > INT64_MAX / file.RecordSize) return EINVAL;
   return ::lseek(file.Descriptor, static_cast<off_t>(record * file.RecordSize), SEEK_SET) < 0 ? errno : 0;
-}
-
-std::int32_t FilePosition(const File& file, std::int64_t& record) {
-  record = 0;
-  if (file.Descriptor < 0) return EBADF;
-  const off_t at = ::lseek(file.Descriptor, 0, SEEK_CUR);
-  if (at < 0) return errno;
-  record = at / file.RecordSize;
-  return 0;
-}
-
-std::int32_t FileSize(const File& file, std::int64_t& records) {
-  records = 0;
-  if (file.Descriptor < 0) return EBADF;
-  struct stat info {};
-  if (::fstat(file.Descriptor, &info) != 0) return errno;
-  records = info.st_size / file.RecordSize;
-  return 0;
-}
-
-bool FileAtEnd(const File& file) {
-  std::int64_t at = 0, size = 0;
-  if (FilePosition(file, at) != 0 || FileSize(file, size) != 0) return true;
-  return at >= size;
 }
 
 std::int32_t FileClose(File& file) {
@@ -104,6 +95,56 @@ std::int32_t FileClose(File& file) {
   const int result = ::close(file.Descriptor);
   file.Descriptor = -1;
   return result != 0 ? errno : 0;
+}
+
+std::int64_t FilePosition(const File& file) {
+  if (file.Descriptor < 0) {
+    Pend(EBADF);
+    return 0;
+  }
+  const off_t at = ::lseek(file.Descriptor, 0, SEEK_CUR);
+  if (at < 0) {
+    Pend(errno);
+    return 0;
+  }
+  return at / file.RecordSize;
+}
+
+std::int64_t FileSize(const File& file) {
+  if (file.Descriptor < 0) {
+    Pend(EBADF);
+    return 0;
+  }
+  struct stat info {};
+  if (::fstat(file.Descriptor, &info) != 0) {
+    Pend(errno);
+    return 0;
+  }
+  return info.st_size / file.RecordSize;
+}
+
+bool FileAtEnd(const File& file) {
+  if (file.Descriptor < 0) {
+    Pend(EBADF);
+    return true;
+  }
+  const off_t at = ::lseek(file.Descriptor, 0, SEEK_CUR);
+  if (at < 0) {
+    Pend(errno);
+    return true;
+  }
+  struct stat info {};
+  if (::fstat(file.Descriptor, &info) != 0) {
+    Pend(errno);
+    return true;
+  }
+  return at >= info.st_size;
+}
+
+std::int32_t TakePendingIoCode() {
+  const std::int32_t code = PendingIoCode;
+  PendingIoCode = 0;
+  return code;
 }
 
 }  // namespace platform
