@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assets/asset_file.h"
+#include "assets/decompress.h"
 
 namespace assets {
 
@@ -11,6 +12,18 @@ namespace {
 std::int32_t LayerError = 0;
 
 bool IsMember(const AssetFile& file) { return file.Mode == ArchiveMode && file.Stream.has_value(); }
+
+// Maps a decoder result to the layer's code.
+std::int32_t DecoderCode(std::int32_t result) {
+  switch (result) {
+    case DecompressOk: return 0;
+    case DecompressStopped: return DecodeStopped;
+    case DecompressInputEnded: return DataRanOut;
+    case DecompressInvalidData: return InvalidData;
+    case DecompressBadMethod: return MethodNotSupported;
+    default: return result;  // no memory for the window (-4) has no code of its own
+  }
+}
 
 void ReadMember(AssetFile& file, void* buffer, std::int32_t count, std::int32_t* countRead) {
   MemberStream& stream = *file.Stream;
@@ -36,7 +49,20 @@ void ReadMember(AssetFile& file, void* buffer, std::int32_t count, std::int32_t*
     stream.Position += delivered;
     SetAssetError(code);
   } else {
-    SetAssetError(MethodNotSupported);
+    // Every compressed read decodes from the member's start and keeps only
+    // the requested range.
+    OutputRange range;
+    range.Skip = stream.Position;
+    range.Want = static_cast<std::uint32_t>(n);
+    range.Destination = static_cast<std::uint8_t*>(buffer);
+    const std::int32_t code =
+        DecoderCode(DecompressMember(stream.Archive->File, stream.DataOffset, stream.CompressedSize,
+                                     stream.Size, stream.Method, stream.Flags, range));
+    delivered = range.Copied;
+    // The position moves by the requested bytes (already cut to the member's
+    // end); a failed read leaves it where it was.
+    if (code == 0) stream.Position += static_cast<std::uint32_t>(n);
+    SetAssetError(code);
   }
   if (countRead != nullptr) *countRead = static_cast<std::int32_t>(delivered);
 }

@@ -393,4 +393,19 @@ TEST_F(AssetFileTest, ConvenienceReadsFillVariablesInOrder) {
   EXPECT_EQ(small, 5u);
 }
 
+TEST_F(AssetFileTest, UnsupportedMethodIsRefusedAndLeavesThePosition) {
+  WriteFile("u.zip", MakeZip({{"nine", "data", 9, 0, 4}, {"twelve", "data", 12, 0, 4}}));
+  ASSERT_NE(OpenArchive("u.zip", 0), nullptr);
+  for (const char* name : {"nine", "twelve"}) {
+    AssetFile file;
+    AssignAsset(file, name);
+    OpenAsset(file, 1);
+    std::int32_t error = 0, got = -1;
+    Read(file, 4, &error, &got);
+    EXPECT_EQ(error, MethodNotSupported);
+    EXPECT_EQ(got, 0);
+    EXPECT_EQ(AssetPos(file), 0);
+  }
+}
+
 }  // namespace
