@@ -1,5 +1,6 @@
 #include "shell/frame_buffer.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -15,7 +16,19 @@ bool MmxAvailable = false;
 
 namespace {
 std::atomic<BlitSink> CurrentSink{nullptr};
+
+// Pixel offset of p inside the FrameBuffer, or -1 when p lies outside it.
+// Compared as addresses so that no pointer outside the buffer is ever formed.
+std::int64_t OffsetInFrameBuffer(const Rgb565* p) {
+  if (FrameBuffer == nullptr) return -1;
+  const auto first = reinterpret_cast<std::uintptr_t>(FrameBuffer);
+  const auto at = reinterpret_cast<std::uintptr_t>(p);
+  if (at < first) return -1;
+  const std::uintptr_t bytes = at - first;
+  if (bytes >= static_cast<std::uintptr_t>(FrameBytes) || bytes % sizeof(Rgb565) != 0) return -1;
+  return static_cast<std::int64_t>(bytes / sizeof(Rgb565));
 }
+}  // namespace
 
 void InitFrameBuffer() {
   static std::unique_ptr<Rgb565[]> storage;
@@ -36,17 +49,27 @@ void BeginFrame() {
   ViewHeight = viewLines;
 }
 
+// A frame handler that presents without its BeginFrame would move ViewBase 60
+// lines in front of the buffer; the view then snaps back to the buffer's start,
+// where every frame begins anyway.
 void PresentFrame() {
   BlitToWindow(ViewBase);
   if (LetterboxMode) {
     ViewHeight = FrameHeight;
-    ViewBase -= (ScreenWidth * ViewHeight - (ScreenWidth * ScreenWidth * 9) / 16) / 2;
+    const std::int64_t back = (ScreenWidth * ViewHeight - (ScreenWidth * ScreenWidth * 9) / 16) / 2;
+    const std::int64_t at = OffsetInFrameBuffer(ViewBase);
+    ViewBase = (at >= back) ? FrameBuffer + (at - back) : FrameBuffer;
   }
   FrameCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 void BlitToWindow(const Rgb565* pixels) {
-  if (BlitSink sink = CurrentSink.load(std::memory_order_acquire)) sink(pixels, ViewHeight);
+  BlitSink sink = CurrentSink.load(std::memory_order_acquire);
+  const std::int64_t at = OffsetInFrameBuffer(pixels);
+  if (sink == nullptr || at < 0 || ScreenWidth != FrameWidth) return;
+  const std::int64_t linesLeft = (FrameWidth * FrameHeight - at) / FrameWidth;
+  const std::int64_t lines = ViewHeight < linesLeft ? ViewHeight : linesLeft;
+  if (lines > 0) sink(pixels, static_cast<std::int32_t>(lines));
 }
 
 void SetBlitSink(BlitSink sink) { CurrentSink.store(sink, std::memory_order_release); }

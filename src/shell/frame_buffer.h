@@ -13,6 +13,7 @@ constexpr std::int32_t FrameWidth = 640;
 constexpr std::int32_t FrameHeight = 480;
 constexpr std::int32_t FrameBytes = FrameWidth * FrameHeight * 2;  // 614400
 constexpr std::int32_t LetterboxTop = 60;  // view lines sit at window lines 60..419
+constexpr std::int32_t ViewLines = 360;    // lines of the letterboxed view
 
 extern std::int32_t ScreenWidth;  // pixels per line, 640
 extern std::int32_t ViewHeight;   // 480 between frames, 360 while a letterboxed frame is drawn
@@ -28,8 +29,10 @@ void InitFrameBuffer();
 void BeginFrame();
 void PresentFrame();
 
-// Copies ViewHeight lines of 640 pixels starting at pixels to wherever frames
-// go: the window's mailbox in the show, the shot writer in --shot mode.
+// Hands ViewHeight lines of 640 pixels starting at pixels to wherever frames
+// go: the window's mailbox in the show, the shot writer in --shot mode. Only
+// lines inside the FrameBuffer are handed on, so a stray ViewBase never makes
+// it read outside the buffer.
 void BlitToWindow(const Rgb565* pixels);
 using BlitSink = void (*)(const Rgb565* pixels, std::int32_t lines);
 void SetBlitSink(BlitSink sink);

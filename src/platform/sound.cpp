@@ -1,0 +1,169 @@
+#include "platform/sound.h"
+
+#include <SDL.h>
+
+#include <fstream>
+#include <iterator>
+#include <libopenmpt/libopenmpt.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+namespace {
+enum SoundError : std::int32_t {
+  NoError = 0,
+  NotInitialised,
+  AudioInitFailed,
+  DeviceOpenFailed,
+  FileOpenFailed,
+  ModuleInvalid,
+  BadHandle,
+  NotPlaying,
+};
+
+constexpr int SampleRate = 44100;
+constexpr std::uint32_t TheModule = 1;
+constexpr std::uint32_t ThePlay = 1;
+
+bool Initialised = false;
+SDL_AudioDeviceID Device = 0;
+std::unique_ptr<openmpt::module> Module;
+// The module the device's thread renders; guarded by SDL's device lock.
+openmpt::module* Playing = nullptr;
+
+std::int32_t LastError = NoError;
+std::string LastDetail;
+
+bool Fail(SoundError code, std::string detail) {
+  LastError = code;
+  LastDetail = std::move(detail);
+  return false;
+}
+
+// Runs on SDL's audio thread.
+void Render(void*, Uint8* stream, int length) {
+  auto* samples = reinterpret_cast<std::int16_t*>(stream);
+  const std::size_t frames = static_cast<std::size_t>(length) / (2 * sizeof(std::int16_t));
+  std::size_t done = 0;
+  if (Playing != nullptr) {
+    try {
+      done = Playing->read_interleaved_stereo(SampleRate, frames, samples);
+    } catch (...) {
+      done = 0;
+    }
+  }
+  SDL_memset(samples + 2 * done, 0, (frames - done) * 2 * sizeof(std::int16_t));
+}
+}  // namespace
+
+bool SoundStartup() {
+  LastError = NoError;
+  LastDetail.clear();
+  return true;
+}
+
+bool SoundInit() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    return Fail(AudioInitFailed, std::string("cannot start audio: ") + SDL_GetError());
+  }
+  Initialised = true;
+  return true;
+}
+
+bool SoundStartBackgroundPlay(std::int32_t) {
+  if (!Initialised) return Fail(NotInitialised, "sound is not initialised");
+  SDL_AudioSpec wanted{};
+  wanted.freq = SampleRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 2;
+  wanted.samples = 1024;
+  wanted.callback = Render;
+  Device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  if (Device == 0) return Fail(DeviceOpenFailed, std::string("cannot open audio device: ") + SDL_GetError());
+  SDL_PauseAudioDevice(Device, 0);
+  return true;
+}
+
+std::uint32_t SoundLoadModule(const char* fileName) {
+  if (!Initialised) return Fail(NotInitialised, "sound is not initialised");
+  if (Module) return Fail(BadHandle, "a module is already loaded");
+  std::ifstream file(fileName, std::ios::binary);
+  if (!file) return Fail(FileOpenFailed, std::string("cannot open module file ") + fileName);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  try {
+    Module = std::make_unique<openmpt::module>(bytes);
+  } catch (const std::exception& error) {
+    return Fail(ModuleInvalid, std::string("invalid module ") + fileName + ": " + error.what());
+  }
+  return TheModule;
+}
+
+std::uint32_t SoundPlayModule(std::uint32_t module, bool loop) {
+  if (Device == 0) return Fail(NotInitialised, "background play has not started");
+  if (module != TheModule || !Module) return Fail(BadHandle, "no such module");
+  Module->set_repeat_count(loop ? -1 : 0);
+  SDL_LockAudioDevice(Device);
+  Playing = Module.get();
+  SDL_UnlockAudioDevice(Device);
+  return ThePlay;
+}
+
+bool SoundStopModule(std::uint32_t playHandle) {
+  if (playHandle != ThePlay || Device == 0) return Fail(NotPlaying, "the module is not playing");
+  SDL_LockAudioDevice(Device);
+  Playing = nullptr;
+  SDL_UnlockAudioDevice(Device);
+  return true;
+}
+
+bool SoundFreeModule(std::uint32_t module) {
+  if (module != TheModule || !Module) return Fail(BadHandle, "no such module");
+  if (Device != 0) {
+    SDL_LockAudioDevice(Device);
+    if (Playing == Module.get()) Playing = nullptr;
+    SDL_UnlockAudioDevice(Device);
+  }
+  Module.reset();
+  return true;
+}
+
+bool SoundStopBackgroundPlay() {
+  if (Device == 0) return Fail(NotPlaying, "background play has not started");
+  SDL_CloseAudioDevice(Device);
+  Device = 0;
+  Playing = nullptr;
+  return true;
+}
+
+bool SoundClose() {
+  if (Device != 0) {
+    SDL_CloseAudioDevice(Device);
+    Device = 0;
+    Playing = nullptr;
+  }
+  Module.reset();
+  if (Initialised) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  Initialised = false;
+  return true;
+}
+
+std::int32_t SoundLastError() { return LastError; }
+
+const char* SoundErrorMessage(std::int32_t code) {
+  if (code == LastError && !LastDetail.empty()) return LastDetail.c_str();
+  switch (code) {
+    case NoError: return "no error";
+    case NotInitialised: return "sound is not initialised";
+    case AudioInitFailed: return "cannot start audio";
+    case DeviceOpenFailed: return "cannot open audio device";
+    case FileOpenFailed: return "cannot open module file";
+    case ModuleInvalid: return "invalid module";
+    case BadHandle: return "no such module";
+    case NotPlaying: return "the module is not playing";
+    default: return "unknown error";
+  }
+}
+
+}  // namespace platform

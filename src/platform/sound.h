@@ -1,0 +1,27 @@
+#pragma once
+// The sound layer: one music module decoded by libopenmpt and played through
+// an SDL audio device. The calls mirror the fixed order in which the program
+// makes them; each returns 0 (false) on failure and keeps the failure for
+// SoundLastError and SoundErrorMessage.
+#include <cstdint>
+
+namespace platform {
+
+bool SoundStartup();
+bool SoundInit();
+// Opens the output device and starts its playback thread (silent until a
+// module plays). The argument is accepted for the call's shape and unused.
+bool SoundStartBackgroundPlay(std::int32_t rate);
+// Reads a plain file by name, relative to the current directory. 0 = failure.
+std::uint32_t SoundLoadModule(const char* fileName);
+// Plays a loaded module; with loop set it repeats for ever. 0 = failure.
+std::uint32_t SoundPlayModule(std::uint32_t module, bool loop);
+bool SoundStopModule(std::uint32_t playHandle);
+bool SoundFreeModule(std::uint32_t module);
+bool SoundStopBackgroundPlay();
+bool SoundClose();
+
+std::int32_t SoundLastError();
+const char* SoundErrorMessage(std::int32_t code);
+
+}  // namespace platform

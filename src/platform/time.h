@@ -1,0 +1,14 @@
+#pragma once
+// The millisecond counter and sleep of the platform layer.
+#include <cstdint>
+
+namespace platform {
+
+// Milliseconds of a steady clock, cut to 32 bits: it wraps after about 49.7
+// days, and callers take differences in 32-bit arithmetic so the wrap does
+// not disturb them.
+std::uint32_t Milliseconds();
+
+void Sleep(std::uint32_t milliseconds);
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+// The show's window over SDL2: created, shown, presented to and pumped on the
+// main thread only. SDL on X11 breaks when window calls come from two
+// threads, so the clock thread never calls in here except WakeMainThread.
+#include <cstdint>
+#include <string>
+
+#include "shell/rgb565.h"
+
+struct SDL_Window;
+
+namespace platform {
+
+// Starts SDL's video. Returns an empty text, or SDL's reason when there is no
+// usable display.
+std::string StartVideo();
+
+// Creates and shows the window: title "Quorvane", 640 x 480 client area,
+// black, fixed size, X11 class "ORVA.". Returns an empty text or SDL's reason.
+std::string CreateMainWindow();
+bool HasMainWindow();
+// The owner of the message boxes; null before the window exists.
+SDL_Window* MainWindowHandle();
+
+// Puts 360 lines of 640 pixels at client line 60. A no-op once drawing is
+// released.
+void PresentView(const Rgb565* view);
+
+// Releases what presenting needs; nothing reaches the window afterwards.
+void ReleaseWindowDrawing();
+
+// Ends the window and SDL's video.
+void CloseMainWindow();
+
+// Safe from any thread: wakes the main thread to take a frame.
+void WakeMainThread();
+
+enum class Message { Quit, KeyDown, Close, Other };
+
+// Called on the main thread whenever the clock thread has woken it.
+using FrameReady = void (*)();
+
+// Waits for the next message. Wake-ups from the clock thread are not messages:
+// they are answered by calling frameReady while waiting. Returns Quit once
+// PostQuit was called. Keys held with Alt come back as Other: they are not
+// handled.
+Message WaitMessage(FrameReady frameReady);
+
+// Lets milliseconds pass without handling messages (they stay queued, in
+// order), still answering every wake-up at once, so the picture keeps moving.
+void PauseForMessages(std::uint32_t milliseconds, FrameReady frameReady);
+
+void PostQuit();
+
+}  // namespace platform

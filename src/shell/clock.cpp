@@ -1,0 +1,86 @@
+#include "shell/clock.h"
+
+#include <thread>
+
+#include "platform/time.h"
+
+namespace shell {
+
+std::int32_t TickRate = 0;
+std::uint32_t TickBase = 0;
+std::atomic<std::uint32_t> TickCount{0};
+std::atomic<bool> TicksEnabled{false};
+std::atomic<bool> FramesEnabled{false};
+Handler TickHandler = nullptr;
+Handler FrameHandler = nullptr;
+std::atomic<bool> ClockRunning{false};
+
+namespace {
+MillisecondSource Now = &platform::Milliseconds;
+std::atomic<bool> StopRequest{false};
+std::thread ClockThread;
+
+void ClockLoop() {
+  while (!StopRequest.load(std::memory_order_relaxed)) ClockPass();
+}
+}  // namespace
+
+void ResetClock() {
+  TickCount.store(0, std::memory_order_relaxed);
+  TicksEnabled.store(false, std::memory_order_relaxed);
+  FramesEnabled.store(false, std::memory_order_relaxed);
+}
+
+void SetMillisecondSource(MillisecondSource source) { Now = source ? source : &platform::Milliseconds; }
+
+void StartClock(std::int32_t rate) {
+  TickRate = rate;
+  TickBase = Now();
+  StopRequest.store(false, std::memory_order_relaxed);
+  ClockThread = std::thread(ClockLoop);
+  ClockRunning.store(true, std::memory_order_relaxed);
+}
+
+// The base advances by whole milliseconds, (due * 1000) / rate, not by the
+// exact length of the ticks run: at 60 per second one tick moves it 16 ms, two
+// 33 ms, three 50 ms. A tick is due 17 ms after the base, so with fast frames
+// the clock counts 62.5 ticks per second; with 50 ms passes exactly 60.
+// The millisecond difference is taken in 32 bits (the counter wraps); the
+// product with the rate is widened so that a long stall cannot overflow it.
+void ClockPass() {
+  const std::uint32_t now = Now();
+  const auto elapsed = static_cast<std::int32_t>(now - TickBase);
+  const std::int64_t due = (static_cast<std::int64_t>(elapsed) * TickRate) / 1000;
+  if (due > 0) {
+    RunTicks(due);
+    if (StopRequest.load(std::memory_order_relaxed)) return;
+    TickBase += static_cast<std::uint32_t>((due * 1000) / TickRate);
+  }
+  if (StopRequest.load(std::memory_order_relaxed)) return;
+  RunFrame();
+}
+
+void RunTicks(std::int64_t due) {
+  for (std::int64_t i = 0; i < due; ++i) {
+    if (StopRequest.load(std::memory_order_relaxed)) return;
+    if (TicksEnabled.load(std::memory_order_relaxed)) {
+      if (Handler tick = TickHandler) tick();
+    }
+    TickCount.fetch_add(1, std::memory_order_relaxed);
+  }
+}
+
+void RunFrame() {
+  if (!FramesEnabled.load(std::memory_order_relaxed)) return;
+  if (Handler frame = FrameHandler) frame();
+}
+
+void StopClock() {
+  StopRequest.store(true, std::memory_order_relaxed);
+  if (ClockThread.joinable()) ClockThread.join();
+  ClockRunning.store(false, std::memory_order_relaxed);
+}
+
+bool ClockStopRequested() { return StopRequest.load(std::memory_order_relaxed); }
+
+}  // namespace shell

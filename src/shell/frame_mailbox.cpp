@@ -1,0 +1,86 @@
+#include "shell/frame_mailbox.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+#include "shell/frame_buffer.h"
+
+namespace shell {
+
+namespace {
+constexpr std::int32_t ViewPixels = FrameWidth * ViewLines;
+
+// Two buffers: the clock thread copies into Waiting under the lock; the main
+// thread swaps Waiting with Shown under the lock and reads Shown without it.
+struct Mailbox {
+  std::mutex Lock;
+  std::unique_ptr<Rgb565[]> Waiting = std::make_unique<Rgb565[]>(ViewPixels);
+  std::unique_ptr<Rgb565[]> Shown = std::make_unique<Rgb565[]>(ViewPixels);
+  bool Fresh = false;
+  bool Closed = false;
+  std::uint32_t Taken = 0;
+};
+
+Mailbox& TheMailbox() {
+  static Mailbox mailbox;
+  return mailbox;
+}
+
+std::atomic<FrameWake> Wake{nullptr};
+}  // namespace
+
+void SetFrameWake(FrameWake wake) { Wake.store(wake, std::memory_order_release); }
+
+bool HandFrame(const Rgb565* pixels, std::int32_t lines) {
+  Mailbox& box = TheMailbox();
+  const std::int32_t copied = std::clamp(lines, 0, ViewLines);
+  bool wasEmpty = false;
+  {
+    std::lock_guard<std::mutex> hold(box.Lock);
+    if (box.Closed) return false;
+    std::memcpy(box.Waiting.get(), pixels, static_cast<std::size_t>(copied) * FrameWidth * sizeof(Rgb565));
+    std::memset(box.Waiting.get() + copied * FrameWidth, 0,
+                static_cast<std::size_t>(ViewLines - copied) * FrameWidth * sizeof(Rgb565));
+    wasEmpty = !box.Fresh;
+    box.Fresh = true;
+  }
+  if (wasEmpty) {
+    if (FrameWake wake = Wake.load(std::memory_order_acquire)) wake();
+  }
+  return true;
+}
+
+bool TakeFrame(const Rgb565*& view) {
+  Mailbox& box = TheMailbox();
+  std::lock_guard<std::mutex> hold(box.Lock);
+  if (!box.Fresh || box.Closed) return false;
+  box.Waiting.swap(box.Shown);
+  box.Fresh = false;
+  ++box.Taken;
+  view = box.Shown.get();
+  return true;
+}
+
+void CloseMailbox() {
+  Mailbox& box = TheMailbox();
+  std::lock_guard<std::mutex> hold(box.Lock);
+  box.Closed = true;
+  box.Fresh = false;
+}
+
+bool MailboxClosed() {
+  Mailbox& box = TheMailbox();
+  std::lock_guard<std::mutex> hold(box.Lock);
+  return box.Closed;
+}
+
+std::uint32_t FramesTaken() {
+  Mailbox& box = TheMailbox();
+  std::lock_guard<std::mutex> hold(box.Lock);
+  return box.Taken;
+}
+
+}  // namespace shell

@@ -1,0 +1,23 @@
+#pragma once
+// The steps of the program's start that the window show and the headless
+// driver share: the subsystems' start-up and the loading phase.
+#include <string>
+
+namespace shell {
+
+// Clock reset, then the 3D engine's tables, the asset store and the 2D tables.
+void StartSubsystems();
+
+// Registers the show's archive, runs the section loaders in the order intro,
+// landscape, twirl, tunnel, water, space, closes the archive and pre-renders
+// the landscape. Returns an empty text, or the start-up failure that names the
+// missing or damaged asset.
+std::string LoadShow();
+
+// Installs the first section; the caller then starts its clock and calls
+// EnableShow.
+void PrepareShow();
+// Ticks, then frames.
+void EnableShow();
+
+}  // namespace shell

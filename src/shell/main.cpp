@@ -1,0 +1,205 @@
+// Quorvane: the program's entry. Brings the shell up in a fixed order, reads
+// the switches, starts the sound, loads the sections, hands the show to the
+// clock thread and pumps window messages until it is over, then stops the
+// sound and reports the average frame rate. "--shot DIR TICK..." runs the
+// same start-up and chain headless instead.
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "platform/cpu.h"
+#include "platform/message_box.h"
+#include "platform/png_file.h"
+#include "platform/sound.h"
+#include "platform/window.h"
+#include "shell/clock.h"
+#include "shell/frame_buffer.h"
+#include "shell/frame_mailbox.h"
+#include "shell/frame_rate_report.h"
+#include "shell/lifecycle.h"
+#include "shell/shot_driver.h"
+#include "shell/switches.h"
+#include "show/state.h"
+
+namespace {
+
+constexpr int ExitDone = 0;
+constexpr int ExitUsage = 2;
+constexpr int ExitFailure = 6;
+constexpr std::int32_t ShowTickRate = 60;
+constexpr std::uint32_t PausePerMessage = 50;  // ms, keeps the main thread out of the clock's way
+
+std::uint32_t MusicModule = 0;
+std::uint32_t MusicPlayHandle = 0;
+std::thread::id MainThread;
+
+// Stops everything that runs and ends the process. The clock thread is joined
+// before the window that its frames go to is closed.
+[[noreturn]] void Exit(int code) {
+  shell::StopClock();
+  shell::CloseMailbox();
+  platform::CloseMainWindow();
+  std::exit(code);
+}
+
+[[noreturn]] void Fail(const std::string& text) {
+  platform::ShowMessageBox(text, platform::BoxIcon::Error);
+  Exit(ExitFailure);
+}
+
+bool SoundWanted() { return !shell::HasSwitch("nosound"); }
+
+[[noreturn]] void ReportSoundError() {
+  std::string text = std::string("Midas Sound Error: ") +
+                     platform::SoundErrorMessage(platform::SoundLastError());
+  if (text.size() > 255) text.resize(255);
+  platform::ShowMessageBox(text, platform::BoxIcon::Error);
+  platform::SoundClose();
+  Exit(ExitFailure);
+}
+
+void PresentWaitingFrame() {
+  const Rgb565* view = nullptr;
+  if (shell::TakeFrame(view)) platform::PresentView(view);
+}
+
+// Frames from the main thread (the loading picture) go to the window at once;
+// the clock thread's go through the mailbox.
+void WindowSink(const Rgb565* pixels, std::int32_t lines) {
+  if (std::this_thread::get_id() == MainThread) {
+    if (shell::HandFrame(pixels, lines)) PresentWaitingFrame();
+  } else {
+    shell::HandFrame(pixels, lines);
+  }
+}
+
+// A key or the close box: the clock runs no further handler, nothing more is
+// presented, and the message loop ends.
+void EndShowNow() {
+  shell::CloseMailbox();
+  if (shell::ClockRunning.load(std::memory_order_relaxed)) shell::StopClock();
+  platform::ReleaseWindowDrawing();
+  platform::PostQuit();
+}
+
+void StartSound() {
+  platform::SoundStartup();
+  if (!platform::SoundInit()) ReportSoundError();
+  if (!platform::SoundStartBackgroundPlay(0)) ReportSoundError();
+  MusicModule = platform::SoundLoadModule("qvane.mod");
+  if (MusicModule == 0) ReportSoundError();
+}
+
+void StopSound() {
+  if (!platform::SoundStopModule(MusicPlayHandle)) ReportSoundError();
+  if (!platform::SoundFreeModule(MusicModule)) ReportSoundError();
+  if (!platform::SoundStopBackgroundPlay()) ReportSoundError();
+  if (!platform::SoundClose()) ReportSoundError();
+}
+
+void RunMessageLoop() {
+  for (;;) {
+    const platform::Message message = platform::WaitMessage(PresentWaitingFrame);
+    if (message == platform::Message::Quit) return;
+    if (show::SpaceTicks.load(std::memory_order_relaxed) >= show::SpaceLength) return;
+    platform::PauseForMessages(PausePerMessage, PresentWaitingFrame);
+    if (message == platform::Message::KeyDown || message == platform::Message::Close) EndShowNow();
+  }
+}
+
+std::string WriteShot(const std::string& path, const Rgb565* clientArea) {
+  return platform::WritePngRgb565(path, clientArea, shell::FrameWidth, shell::FrameHeight,
+                                  shell::FrameWidth);
+}
+
+int RunShotMode(const std::vector<std::string>& arguments) {
+  shell::ShotRequest request;
+  if (!shell::ParseShotArguments(arguments, request)) {
+    std::fputs(shell::ShotUsage, stderr);
+    return ExitUsage;
+  }
+  std::error_code error;
+  std::filesystem::create_directories(request.Directory, error);
+  if (error) {
+    std::fprintf(stderr, "cannot create %s: %s\n", request.Directory.c_str(), error.message().c_str());
+    return ExitFailure;
+  }
+  shell::MmxAvailable = platform::MmxAvailable();
+  shell::InitFrameBuffer();
+  shell::SetBlitSink(shell::ShotSink);
+  shell::StartSubsystems();
+  if (std::string failure = shell::LoadShow(); !failure.empty()) {
+    std::fprintf(stderr, "%s\n", failure.c_str());
+    return ExitFailure;
+  }
+  shell::PrepareShow();
+  shell::EnableShow();
+  if (std::string failure = shell::RunShots(request, WriteShot); !failure.empty()) {
+    std::fprintf(stderr, "%s\n", failure.c_str());
+    return ExitFailure;
+  }
+  return ExitDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (!arguments.empty() && arguments[0] == "--shot") {
+    return RunShotMode(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+  }
+  shell::SetArguments(arguments);
+  MainThread = std::this_thread::get_id();
+
+  shell::MmxAvailable = platform::MmxAvailable();
+  shell::LetterboxMode = false;
+  shell::ViewBase = nullptr;
+
+  shell::ClockRunning.store(false, std::memory_order_relaxed);
+  if (std::string cause = platform::StartVideo(); !cause.empty()) {
+    std::fprintf(stderr, "no display: %s\n", cause.c_str());
+    Fail("Register Window Class failed");
+  }
+  if (std::string cause = platform::CreateMainWindow(); !cause.empty()) {
+    std::fprintf(stderr, "%s\n", cause.c_str());
+    Fail("Window Create failed");
+  }
+  shell::InitFrameBuffer();
+  shell::SetFrameWake(platform::WakeMainThread);
+  shell::SetBlitSink(WindowSink);
+  shell::StartSubsystems();
+
+  if (shell::HasSwitch("?") || shell::HasSwitch("h") || shell::HasSwitch("help")) {
+    platform::ShowMessageBox("nosound : DISABLE SOUND", platform::BoxIcon::Question);
+    Exit(ExitFailure);
+  }
+
+  if (SoundWanted()) StartSound();
+
+  if (std::string failure = shell::LoadShow(); !failure.empty()) {
+    if (SoundWanted()) platform::SoundClose();
+    Fail(failure);
+  }
+
+  shell::PrepareShow();
+  shell::StartClock(ShowTickRate);
+  shell::EnableShow();
+  if (SoundWanted()) {
+    MusicPlayHandle = platform::SoundPlayModule(MusicModule, true);
+    if (MusicPlayHandle == 0) ReportSoundError();
+  }
+
+  RunMessageLoop();
+
+  if (SoundWanted()) StopSound();
+
+  platform::ShowMessageBox(shell::FrameRateText(shell::FrameCount.load(std::memory_order_relaxed),
+                                                shell::TickRate,
+                                                shell::TickCount.load(std::memory_order_relaxed)),
+                           platform::BoxIcon::None);
+  Exit(ExitDone);
+}

@@ -1,0 +1,63 @@
+#include "shell/shot_driver.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include "shell/clock.h"
+#include "shell/frame_buffer.h"
+
+namespace shell {
+
+const char* const ShotUsage =
+    "usage: quorvane [nosound]\n"
+    "       quorvane --shot DIR TICK [TICK ...]\n"
+    "  --shot writes DIR/TICK.png, the window's 640 x 480 client area after the\n"
+    "  frame that follows tick TICK (0 = the first frame, before any tick).\n";
+
+namespace {
+Rgb565 ClientArea[FrameWidth * FrameHeight];
+}
+
+bool ParseShotArguments(const std::vector<std::string>& arguments, ShotRequest& request) {
+  if (arguments.size() < 2 || arguments[0].empty()) return false;
+  request.Directory = arguments[0];
+  request.Ticks.clear();
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& text = arguments[i];
+    std::uint32_t tick = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, tick);
+    if (text.empty() || error != std::errc() || stop != end || tick > MaxShotTick) return false;
+    request.Ticks.push_back(tick);
+  }
+  std::sort(request.Ticks.begin(), request.Ticks.end());
+  request.Ticks.erase(std::unique(request.Ticks.begin(), request.Ticks.end()), request.Ticks.end());
+  return true;
+}
+
+const Rgb565* ShotClientArea() { return ClientArea; }
+
+void ShotSink(const Rgb565* pixels, std::int32_t lines) {
+  const std::int32_t shown = std::clamp(lines, 0, ViewLines);
+  Rgb565* view = ClientArea + LetterboxTop * FrameWidth;
+  std::memcpy(view, pixels, static_cast<std::size_t>(shown) * FrameWidth * sizeof(Rgb565));
+  std::memset(view + shown * FrameWidth, 0,
+              static_cast<std::size_t>(ViewLines - shown) * FrameWidth * sizeof(Rgb565));
+}
+
+std::string RunShots(const ShotRequest& request, ShotWriter write) {
+  std::uint32_t tick = 0;
+  RunFrame();
+  for (const std::uint32_t wanted : request.Ticks) {
+    for (; tick < wanted; ++tick) {
+      RunTicks(1);
+      RunFrame();
+    }
+    const std::string path = request.Directory + "/" + std::to_string(wanted) + ".png";
+    if (std::string failure = write(path, ClientArea); !failure.empty()) return failure;
+  }
+  return {};
+}
+
+}  // namespace shell

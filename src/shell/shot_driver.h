@@ -1,0 +1,42 @@
+#pragma once
+// The headless driver behind "--shot DIR TICK [TICK ...]": the show's start-up,
+// loading and chain with the window and the real-time clock replaced. It runs
+// one tick and then one frame per step, so the same data gives the same
+// pixels on every machine, and after the frame that follows tick TICK
+// (0 = the show's first frame, before any tick) writes DIR/TICK.png.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/rgb565.h"
+
+namespace shell {
+
+// The highest tick a shot may ask for: far past the show's end (19304 ticks),
+// low enough that a mistyped number cannot keep the driver busy for hours.
+constexpr std::uint32_t MaxShotTick = 1000000;
+
+struct ShotRequest {
+  std::string Directory;
+  std::vector<std::uint32_t> Ticks;  // ascending, without repeats
+};
+
+// The arguments after "--shot". Returns false on a usage error: no directory,
+// no tick, or a tick that is not a plain decimal number up to MaxShotTick.
+bool ParseShotArguments(const std::vector<std::string>& arguments, ShotRequest& request);
+
+extern const char* const ShotUsage;
+
+// Writes a 640 x 480 client area to path; returns an empty text or the failure.
+using ShotWriter = std::string (*)(const std::string& path, const Rgb565* clientArea);
+
+// Runs the loaded show's chain (the first section installed) step by step and
+// writes the requested frames. Returns an empty text or the first failure.
+std::string RunShots(const ShotRequest& request, ShotWriter write);
+
+// The client area as the window would show it: black bands, the newest view
+// in lines 60..419. The driver's blit sink fills it.
+const Rgb565* ShotClientArea();
+void ShotSink(const Rgb565* pixels, std::int32_t lines);
+
+}  // namespace shell

@@ -1,0 +1,51 @@
+// Temporary bodies of the section loaders and frame handlers: each frame
+// handler draws its section as one flat colour, so the chain can be watched
+// before the sections draw themselves. Every section's own work replaces its
+// functions here.
+#include <cstdint>
+
+#include "engine/state.h"
+#include "shell/frame_buffer.h"
+#include "show/sections.h"
+
+namespace show {
+
+namespace {
+void FillView(Rgb565 colour) {
+  shell::BeginFrame();
+  const std::int32_t pixels = shell::ScreenWidth * shell::ViewHeight;
+  for (std::int32_t i = 0; i < pixels; ++i) shell::ViewBase[i] = colour;
+  shell::PresentFrame();
+}
+}  // namespace
+
+void LoadIntroAssets() {
+  shell::LetterboxMode = true;
+  FillView(0x2104);  // the loading frame: dark grey
+}
+void LoadLandscapeAssets() {}
+void LoadTwirlAssets() {}
+void LoadTunnelAssets() {}
+void LoadWaterAssets() {}
+void LoadSpaceAssets() {}
+
+void PrerenderLandscape() {
+  shell::LetterboxMode = true;
+  engine::CameraMode = true;
+  engine::LightEnabled = true;
+}
+
+void GroupTitleFrame() { FillView(0x8010); }     // purple
+void LandscapeFadeFrame() { FillView(0x8410); }  // grey
+void LandscapeFrame() { FillView(0x0400); }      // green
+void ShowTitleFrame() { FillView(0xFFE0); }      // yellow
+void WhiteFadeFrame() { FillView(0xFFFF); }      // white
+void TwirlFrame() { FillView(0xF800); }          // red
+void WarpFrame() { FillView(0xFC00); }           // orange
+void TunnelFrame() { FillView(0x001F); }         // blue
+void WaterFrame() { FillView(0x07FF); }          // cyan
+void SpaceFrame() { FillView(0x0010); }          // navy
+
+void AdvanceWater() {}
+
+}  // namespace show
