@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/rasterizers.h"
+#include "shell/frame_buffer.h"
+
+namespace {
+
+using Point = std::pair<std::int32_t, std::int32_t>;
+
+// A small view with its clip limits set for the test's lifetime.
+struct LineView {
+  static constexpr std::int32_t Width = 16;
+  static constexpr std::int32_t Height = 8;
+  std::vector<Rgb565> Pixels = std::vector<Rgb565>(Width * Height);
+  std::int32_t SavedWidth = shell::ScreenWidth;
+  std::int32_t SavedHeight = shell::ViewHeight;
+
+  LineView() {
+    shell::ScreenWidth = Width;
+    shell::ViewHeight = Height;
+  }
+  ~LineView() {
+    shell::ScreenWidth = SavedWidth;
+    shell::ViewHeight = SavedHeight;
+  }
+  std::vector<Point> Drawn(Rgb565 colour) const {
+    std::vector<Point> points;
+    for (std::int32_t y = 0; y < Height; ++y)
+      for (std::int32_t x = 0; x < Width; ++x)
+        if (Pixels[y * Width + x] == colour) points.emplace_back(x, y);
+    return points;
+  }
+};
+
+std::vector<Point> Sorted(std::vector<Point> points) {
+  std::sort(points.begin(), points.end(),
+            [](const Point& a, const Point& b) { return std::pair(a.second, a.first) < std::pair(b.second, b.first); });
+  return points;
+}
+
+TEST(PutPixel, WritesOnlyInsideTheView) {
+  struct Case {
+    std::int32_t X;
+    std::int32_t Y;
+    bool Drawn;
+  };
+  const Case cases[] = {{0, 0, true},   {15, 7, true},  {16, 0, false}, {0, 8, false},
+                        {-1, 0, false}, {0, -1, false}, {INT32_MIN, 3, false}};
+  for (const Case& c : cases) {
+    LineView view;
+    engine::PutPixel(view.Pixels.data(), c.X, c.Y, 0x1234);
+    const std::vector<Point> drawn = view.Drawn(0x1234);
+    if (c.Drawn)
+      EXPECT_EQ(drawn, (std::vector<Point>{{c.X, c.Y}}));
+    else
+      EXPECT_TRUE(drawn.empty()) << c.X << ", " << c.Y;
+  }
+}
+
+// Lines are 4-connected, |dx| + |dy| + 1 points, and depend on direction:
+// a y step is taken once the error has reached 0.
+TEST(DrawLine, PlotsTheStepsOfItsErrorTerm) {
+  struct Case {
+    Point From;
+    Point To;
+    std::vector<Point> Expected;  // in row order
+  };
+  const Case cases[] = {
+      {{0, 0}, {3, 1}, {{0, 0}, {1, 0}, {1, 1}, {2, 1}, {3, 1}}},
+      {{3, 1}, {0, 0}, {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {3, 1}}},
+      {{0, 0}, {1, 3}, {{0, 0}, {0, 1}, {1, 1}, {1, 2}, {1, 3}}},
+      {{5, 5}, {5, 5}, {{5, 5}}},
+      {{2, 6}, {6, 6}, {{2, 6}, {3, 6}, {4, 6}, {5, 6}, {6, 6}}},
+      {{4, 2}, {4, 0}, {{4, 0}, {4, 1}, {4, 2}}},
+      // Points off the view are skipped one by one.
+      {{-2, 0}, {2, 0}, {{0, 0}, {1, 0}, {2, 0}}},
+      {{14, 7}, {17, 9}, {{14, 7}, {15, 7}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "(" << c.From.first << ", " << c.From.second << ") -> ("
+                                    << c.To.first << ", " << c.To.second << ")");
+    LineView view;
+    engine::DrawLine(view.Pixels.data(), c.From.first, c.From.second, c.To.first, c.To.second,
+                     0x0F0F);
+    EXPECT_EQ(view.Drawn(0x0F0F), Sorted(c.Expected));
+  }
+}
+
+TEST(DotsAndWire, UseTheRampColourOfTheLevel) {
+  std::vector<Rgb565> ramp(256);
+  ramp[3] = 0x0ABC;
+  const effects::Texture texture{nullptr, nullptr, nullptr, ramp.data(), 0};
+  {
+    LineView view;
+    engine::DrawDots(view.Pixels.data(), texture, 1, 1, 9, 2, 40, 3, 3);
+    EXPECT_EQ(view.Drawn(0x0ABC), (std::vector<Point>{{1, 1}, {9, 2}}));
+  }
+  {
+    LineView view;
+    engine::DrawWire(view.Pixels.data(), texture, 0, 0, 2, 0, 0, 2, 3);
+    EXPECT_EQ(view.Drawn(0x0ABC),
+              (std::vector<Point>{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {0, 2}}));
+  }
+}
+
+}  // namespace
