@@ -1,0 +1,275 @@
+#include "effects/sprites.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "shell/frame_buffer.h"
+
+namespace effects {
+
+Rgb565 AddTable[AddTableEntries];
+
+// Index k holds three half-sums at the Rgb565 field positions; doubling each
+// and saturating it gives the sum of the two pixels that produced it. The
+// half-sums never overflow their fields because both addends lost bit 0.
+void BuildAddTable() {
+  for (std::int32_t k = 0; k < AddTableEntries; ++k) {
+    const std::int32_t r = std::min(31, 2 * ((k >> 11) & 31));
+    const std::int32_t g = std::min(63, 2 * ((k >> 5) & 63));
+    const std::int32_t b = std::min(31, 2 * (k & 31));
+    AddTable[k] = static_cast<Rgb565>((r << 11) | (g << 5) | b);
+  }
+}
+
+namespace {
+
+// Placement works in 64 bits so that no position, size or scale can overflow;
+// for every placement that fits 32 bits the result is the same.
+using Wide = std::int64_t;
+
+// The rectangle left after clipping an unscaled sprite: source points at its
+// first visible pixel, dest at the view pixel it lands on.
+struct UnscaledSpan {
+  const Rgb565* source;
+  Rgb565* dest;
+  std::int32_t width;
+  std::int32_t height;
+  std::int32_t sourceStride;
+};
+
+bool ClipUnscaled(Rgb565* target, std::int32_t x, std::int32_t y, const Sprite& sprite,
+                  UnscaledSpan& span) {
+  const Wide screenWidth = shell::ScreenWidth;
+  const Wide viewHeight = shell::ViewHeight;
+  Wide width = sprite.Width;
+  Wide height = sprite.Height;
+  Wide left = Wide{x} - sprite.Width / 2;
+  Wide top = Wide{y} - sprite.Height / 2;
+  if (left + width < 0 || left >= screenWidth || top + height < 0 || top >= viewHeight) return false;
+  Wide skipRows = 0;
+  Wide skipColumns = 0;
+  if (top < 0) {
+    skipRows = -top;
+    height += top;
+    top = 0;
+  }
+  if (top + height >= viewHeight) height = viewHeight - top;
+  if (left < 0) {
+    skipColumns = -left;
+    width += left;
+    left = 0;
+  }
+  if (left + width >= screenWidth) width = screenWidth - left;
+  // A sprite ending just left of column 0 or just above line 0 stops here.
+  if (width <= 0 || height <= 0) return false;
+  span.source = sprite.Pixels + skipRows * sprite.Width + skipColumns;
+  span.dest = target + top * screenWidth + left;
+  span.width = static_cast<std::int32_t>(width);
+  span.height = static_cast<std::int32_t>(height);
+  span.sourceStride = sprite.Width;
+  return true;
+}
+
+// The pixel rules. Each loop is written per pixel with the rule inlined, which
+// the compiler turns into wide loads and stores; the pixels are the same as
+// handling two per 32-bit word.
+template <typename Rule>
+void DrawUnscaledRows(const UnscaledSpan& span, Rule rule) {
+  const Rgb565* source = span.source;
+  Rgb565* dest = span.dest;
+  const std::int32_t screenWidth = shell::ScreenWidth;
+  for (std::int32_t row = 0; row < span.height; ++row) {
+    for (std::int32_t i = 0; i < span.width; ++i) dest[i] = rule(source[i], dest[i]);
+    source += span.sourceStride;
+    dest += screenWidth;
+  }
+}
+
+void DrawUnscaled(Rgb565* target, std::int32_t x, std::int32_t y, const Sprite& sprite,
+                  SpriteMode mode) {
+  UnscaledSpan span;
+  if (!ClipUnscaled(target, x, y, sprite, span)) return;
+  switch (mode) {
+    case Opaque: {
+      const Rgb565* source = span.source;
+      Rgb565* dest = span.dest;
+      for (std::int32_t row = 0; row < span.height; ++row) {
+        std::memcpy(dest, source, static_cast<std::size_t>(span.width) * sizeof(Rgb565));
+        source += span.sourceStride;
+        dest += shell::ScreenWidth;
+      }
+      return;
+    }
+    case Keyed:
+      DrawUnscaledRows(span, [](Rgb565 s, Rgb565 d) { return s != 0 ? s : d; });
+      return;
+    case Average:
+      DrawUnscaledRows(span, [](Rgb565 s, Rgb565 d) { return Avg(s, d); });
+      return;
+    case KeyedAverage:
+      DrawUnscaledRows(span, [](Rgb565 s, Rgb565 d) { return s != 0 ? Avg(s, d) : d; });
+      return;
+    case KeyedAdd:
+      DrawUnscaledRows(span, [](Rgb565 s, Rgb565 d) { return s != 0 ? Add(s, d) : d; });
+      return;
+    default:
+      return;
+  }
+}
+
+// A scaled sprite after clipping: screen rectangle, 8.8 steps through the
+// sprite and the 8.8 sprite position of the first visible pixel.
+struct ScaledSpan {
+  Rgb565* dest;
+  std::int32_t width;
+  std::int32_t height;
+  Wide stepU;
+  Wide stepV;
+  Wide uStart;
+  Wide vStart;
+};
+
+bool ClipScaled(Rgb565* target, std::int32_t x, std::int32_t y, std::int32_t scaleX,
+                std::int32_t scaleY, const Sprite& sprite, ScaledSpan& span) {
+  // A sprite without pixels has nothing to step through.
+  if (sprite.Width <= 0 || sprite.Height <= 0) return false;
+  const Wide screenWidth = shell::ScreenWidth;
+  const Wide viewHeight = shell::ViewHeight;
+  const Wide scaledWidth = Wide{sprite.Width} * scaleX;
+  const Wide scaledHeight = Wide{sprite.Height} * scaleY;
+  Wide left = x - scaledWidth / 200;
+  Wide right = left + scaledWidth / 100;  // exclusive
+  Wide top = y - scaledHeight / 200;
+  Wide bottom = top + scaledHeight / 100;  // exclusive
+  if (right < 0 || left >= screenWidth || bottom < 0 || top >= viewHeight || left >= right ||
+      top >= bottom) {
+    return false;
+  }
+  // Steps come from the unclipped size, so clipping never changes which sprite
+  // pixel a screen pixel shows. (right - left) * stepU <= Width * 256 keeps
+  // every column read below Width, and likewise for rows.
+  span.stepU = Wide{sprite.Width} * 256 / (right - left);
+  span.stepV = Wide{sprite.Height} * 256 / (bottom - top);
+  span.uStart = 0;
+  span.vStart = 0;
+  if (left < 0) {
+    span.uStart = -left * span.stepU;
+    left = 0;
+  }
+  if (right > screenWidth) right = screenWidth;
+  if (top < 0) {
+    span.vStart = -top * span.stepV;
+    top = 0;
+  }
+  if (bottom > viewHeight) bottom = viewHeight;
+  if (left >= right || top >= bottom) return false;
+  span.dest = target + top * screenWidth + left;
+  span.width = static_cast<std::int32_t>(right - left);
+  span.height = static_cast<std::int32_t>(bottom - top);
+  return true;
+}
+
+template <typename Rule>
+void DrawScaledRows(const ScaledSpan& span, const Sprite& sprite, Rule rule) {
+  Rgb565* dest = span.dest;
+  Wide v = span.vStart;
+  for (std::int32_t row = 0; row < span.height; ++row) {
+    const Rgb565* source = sprite.Pixels + (v >> 8) * sprite.Width;
+    Wide u = span.uStart;
+    for (std::int32_t i = 0; i < span.width; ++i) {
+      dest[i] = rule(source[u >> 8], dest[i]);
+      u += span.stepU;
+    }
+    v += span.stepV;
+    dest += shell::ScreenWidth;
+  }
+}
+
+// Only screen rows whose next step reaches a new sprite row are drawn and,
+// when enlarged horizontally, only columns whose next step carries into a new
+// sprite column: each sprite pixel leaves one dot at the far corner of the
+// block it would otherwise cover.
+void DrawScaledDots(const ScaledSpan& span, const Sprite& sprite, std::int32_t scaleX) {
+  Rgb565* dest = span.dest;
+  const Wide fractionStep = span.stepU & 255;
+  Wide v = span.vStart;
+  for (std::int32_t row = 0; row < span.height; ++row, dest += shell::ScreenWidth) {
+    const Wide nextV = v + span.stepV;
+    const Wide spriteRow = v >> 8;
+    const bool advances = (nextV >> 8) > spriteRow;
+    v = nextV;
+    if (!advances) continue;
+    const Rgb565* source = sprite.Pixels + spriteRow * sprite.Width;
+    Wide u = span.uStart;
+    if (scaleX <= 100) {
+      for (std::int32_t i = 0; i < span.width; ++i, u += span.stepU) {
+        const Rgb565 s = source[u >> 8];
+        if (s != 0) dest[i] = s;
+      }
+    } else {
+      for (std::int32_t i = 0; i < span.width; ++i, u += span.stepU) {
+        const Rgb565 s = source[u >> 8];
+        if (s != 0 && (u & 255) + fractionStep >= 256) dest[i] = s;
+      }
+    }
+  }
+}
+
+void DrawScaled(Rgb565* target, std::int32_t x, std::int32_t y, std::int32_t scaleX,
+                std::int32_t scaleY, const Sprite& sprite, SpriteMode mode) {
+  ScaledSpan span;
+  if (!ClipScaled(target, x, y, scaleX, scaleY, sprite, span)) return;
+  switch (mode) {
+    case ScaledOpaque:
+      DrawScaledRows(span, sprite, [](Rgb565 s, Rgb565) { return s; });
+      return;
+    case ScaledKeyed:
+      DrawScaledRows(span, sprite, [](Rgb565 s, Rgb565 d) { return s != 0 ? s : d; });
+      return;
+    case ScaledDots:
+      DrawScaledDots(span, sprite, scaleX);
+      return;
+    default:
+      return;
+  }
+}
+
+}  // namespace
+
+void DrawSprite(Rgb565* target, std::int32_t x, std::int32_t y, std::int32_t scaleX,
+                std::int32_t scaleY, Sprite sprite, SpriteMode mode) {
+  if (mode >= Opaque && mode <= KeyedAdd) {
+    DrawUnscaled(target, x, y, sprite, mode);
+  } else if (mode >= ScaledOpaque && mode <= ScaledDots) {
+    DrawScaled(target, x, y, scaleX, scaleY, sprite, mode);
+  }
+}
+
+void DrawSpriteAdd(Rgb565* target, std::int32_t x, std::int32_t y, std::int32_t scaleX,
+                   std::int32_t scaleY, Sprite sprite) {
+  ScaledSpan span;
+  if (!ClipScaled(target, x, y, scaleX, scaleY, sprite, span) || span.height <= 1) return;
+  DrawScaledRows(span, sprite, [](Rgb565 s, Rgb565 d) { return s != 0 ? Add(s, d) : d; });
+}
+
+void CutSprite(const Rgb565* source, std::int32_t sourceWidth, std::int32_t x, std::int32_t y,
+               std::int32_t w, std::int32_t h, Sprite& sprite) {
+  assert(w >= 1 && h >= 1 && x >= 0 && y >= 0 && x + w <= sourceWidth);
+  // Cut sprites are part of the show's loaded data and live until the end.
+  static std::vector<std::unique_ptr<Rgb565[]>> cutPixels;
+  const std::size_t rowPixels = static_cast<std::size_t>(w);
+  cutPixels.push_back(std::make_unique<Rgb565[]>(rowPixels * static_cast<std::size_t>(h)));
+  Rgb565* pixels = cutPixels.back().get();
+  for (std::int32_t n = 0; n < h; ++n) {
+    const Rgb565* from = source + (static_cast<std::size_t>(y) + n) * sourceWidth + x;
+    std::memcpy(pixels + n * rowPixels, from, rowPixels * sizeof(Rgb565));
+  }
+  sprite.Width = w;
+  sprite.Height = h;
+  sprite.Pixels = pixels;
+}
+
+}  // namespace effects
