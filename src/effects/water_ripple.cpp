@@ -1,6 +1,7 @@
 #include "effects/water_ripple.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "shell/frame_buffer.h"
@@ -12,6 +13,41 @@ std::int32_t* RippleNext = nullptr;
 const std::uint8_t* WaterImage = nullptr;
 const Rgb565* WaterShades = nullptr;
 
+namespace {
+
+// Four neighbouring points at once; the heights are the same as one at a time.
+using Lanes = std::int32_t __attribute__((vector_size(16)));
+constexpr std::int32_t LaneCount = 4;
+
+Lanes Load(const std::int32_t* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+void Store(std::int32_t* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+
+// The rows of the fields, picture and view that a row of the area touches.
+struct RippleRow {
+  const std::int32_t* above;
+  const std::int32_t* row;
+  const std::int32_t* below;
+  std::int32_t* next;
+  const std::uint8_t* image;
+  Rgb565* view;
+};
+
+void StepPoint(const RippleRow& r, std::int32_t x) {
+  const std::int32_t topLeft = r.above[x] + r.row[x - 1];
+  const std::int32_t bottomRight = r.below[x] + r.row[x + 1];
+  const std::int32_t h = ((topLeft + bottomRight) >> 1) - r.next[x];
+  r.next[x] = h - (h >> 3);
+  const std::int32_t level = std::clamp(topLeft - bottomRight + FlatLevel, 0, 255);
+  r.view[x] = WaterShades[(level << 8) + r.image[x]];
+}
+
+}  // namespace
+
 // Each point becomes half the sum of its four neighbours in the newest surface
 // minus its own height one step earlier, which makes waves travel outwards;
 // losing an eighth per step lets them die away. Only RippleLast is read and
@@ -20,21 +56,29 @@ const Rgb565* WaterShades = nullptr;
 // bottom-right pair picks the shade row, centred on FlatLevel.
 void WaterRippleStep() {
   const std::int32_t screenWidth = shell::ScreenWidth;
+  const Lanes flat = {FlatLevel, FlatLevel, FlatLevel, FlatLevel};
+  const Lanes zero = {0, 0, 0, 0};
+  const Lanes brightest = {255, 255, 255, 255};
   for (std::int32_t y = RippleTop; y <= RippleBottom; ++y) {
-    const std::int32_t* above = RippleLast + (y - 1) * RippleWidth;
-    const std::int32_t* row = RippleLast + y * RippleWidth;
-    const std::int32_t* below = RippleLast + (y + 1) * RippleWidth;
-    std::int32_t* next = RippleNext + y * RippleWidth;
-    const std::uint8_t* image = WaterImage + y * RippleWidth;
-    Rgb565* view = shell::ViewBase + y * screenWidth;
-    for (std::int32_t x = RippleLeft; x <= RippleRight; ++x) {
-      const std::int32_t topLeft = above[x] + row[x - 1];
-      const std::int32_t bottomRight = below[x] + row[x + 1];
-      const std::int32_t h = ((topLeft + bottomRight) >> 1) - next[x];
-      next[x] = h - (h >> 3);
-      const std::int32_t level = std::clamp(topLeft - bottomRight + FlatLevel, 0, 255);
-      view[x] = WaterShades[(level << 8) + image[x]];
+    const RippleRow r{RippleLast + (y - 1) * RippleWidth, RippleLast + y * RippleWidth,
+                      RippleLast + (y + 1) * RippleWidth, RippleNext + y * RippleWidth,
+                      WaterImage + y * RippleWidth,        shell::ViewBase + y * screenWidth};
+    std::int32_t x = RippleLeft;
+    for (; x + LaneCount - 1 <= RippleRight; x += LaneCount) {
+      const Lanes topLeft = Load(r.above + x) + Load(r.row + x - 1);
+      const Lanes bottomRight = Load(r.below + x) + Load(r.row + x + 1);
+      const Lanes h = ((topLeft + bottomRight) >> 1) - Load(r.next + x);
+      Store(r.next + x, h - (h >> 3));
+      Lanes level = topLeft - bottomRight + flat;
+      level = level < zero ? zero : level;
+      level = level > brightest ? brightest : level;
+      const Lanes image = {r.image[x], r.image[x + 1], r.image[x + 2], r.image[x + 3]};
+      std::int32_t shade[LaneCount];
+      Store(shade, (level << 8) + image);
+#pragma GCC unroll 4
+      for (std::int32_t i = 0; i < LaneCount; ++i) r.view[x + i] = WaterShades[shade[i]];
     }
+    for (; x <= RippleRight; ++x) StepPoint(r, x);
   }
   std::swap(RippleLast, RippleNext);
 }

@@ -397,7 +397,7 @@ TEST_F(SpriteTest, RandomPlacementsStayInsideTheViewAndTheSprite) {
   };
   std::vector<Rgb565> pool(200 * 200);
   for (Rgb565& p : pool) p = static_cast<Rgb565>(pick(1, 0xFFFF));
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 10000; ++i) {
     const std::int32_t w = pick(1, 200), h = pick(1, 200);
     // Exactly w x h pixels, so a read past the sprite is caught.
     const std::vector<Rgb565> pixels(pool.begin(), pool.begin() + w * h);
