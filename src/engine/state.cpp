@@ -15,6 +15,7 @@ std::int32_t LightRange = 0;
 PolyRef PolyList[MaxPolys];
 std::int32_t PolyDepth[MaxPolys];
 std::int32_t PolyCount = 0;
+std::int32_t PolyDropped = 0;
 
 std::int32_t LeftX[EdgeTableLines];
 std::int32_t RightX[EdgeTableLines];

@@ -31,6 +31,9 @@ extern std::int32_t LightRange;
 extern PolyRef PolyList[MaxPolys];
 extern std::int32_t PolyDepth[MaxPolys];
 extern std::int32_t PolyCount;
+// Faces and sprites that qualified in the last CollectPolygons but found the
+// list full; they were not drawn. The show's scenes keep this at 0.
+extern std::int32_t PolyDropped;
 
 extern std::int32_t LeftX[EdgeTableLines];
 extern std::int32_t RightX[EdgeTableLines];

@@ -1,0 +1,91 @@
+#include "engine/poly_list.h"
+
+#include <utility>
+
+#include "engine/state.h"
+#include "shell/frame_buffer.h"
+
+namespace engine {
+namespace {
+
+// Screen coordinates can be anything a projection gives; the winding test
+// wraps like 32-bit machine arithmetic instead of overflowing.
+constexpr std::uint32_t U(std::int32_t v) { return static_cast<std::uint32_t>(v); }
+constexpr std::int32_t S(std::uint32_t v) { return static_cast<std::int32_t>(v); }
+
+void Append(std::int32_t meshIndex, std::int32_t faceIndex, std::int32_t depth) {
+  if (PolyCount >= MaxPolys) {
+    ++PolyDropped;
+    return;
+  }
+  PolyList[PolyCount] = {static_cast<std::uint16_t>(meshIndex), static_cast<std::uint16_t>(faceIndex)};
+  PolyDepth[PolyCount] = depth;
+  ++PolyCount;
+}
+
+void CollectSprites(const Mesh& mesh, std::int32_t meshIndex) {
+  const std::int32_t count = UsedSprites(mesh);
+  for (std::int32_t j = 0; j < count; ++j) {
+    const std::int32_t depth = mesh.Projected[j].Depth;
+    if (depth > 0) Append(meshIndex, j, depth);
+  }
+}
+
+void CollectFaces(const Mesh& mesh, std::int32_t meshIndex) {
+  const std::int32_t width = shell::ScreenWidth;
+  const std::int32_t height = shell::ViewHeight;
+  const std::int32_t count = UsedFaces(mesh);
+  for (std::int32_t j = 0; j < count; ++j) {
+    const Face& face = mesh.Faces[j];
+    const ProjectedVertex& a = mesh.Projected[face.A];
+    const ProjectedVertex& b = mesh.Projected[face.B];
+    const ProjectedVertex& c = mesh.Projected[face.C];
+    // No near-plane clipping: a face touching the viewer's plane is dropped whole.
+    if (a.Depth <= 0 || b.Depth <= 0 || c.Depth <= 0) continue;
+    // Front faces run one way round on screen (y grows downward).
+    const std::int32_t winding =
+        S((U(c.SX) - U(a.SX)) * (U(b.SY) - U(a.SY)) - (U(b.SX) - U(a.SX)) * (U(c.SY) - U(a.SY)));
+    if (winding <= 0) continue;
+    if (a.SY < 0 && b.SY < 0 && c.SY < 0) continue;
+    if (a.SY >= height && b.SY >= height && c.SY >= height) continue;
+    if (a.SX < 0 && b.SX < 0 && c.SX < 0) continue;
+    if (a.SX >= width && b.SX >= width && c.SX >= width) continue;
+    Append(meshIndex, j, S(U(a.Depth) + U(b.Depth) + U(c.Depth)) / 3);
+  }
+}
+
+}  // namespace
+
+void CollectPolygons(const Mesh* meshes, std::int32_t count) {
+  PolyCount = 0;
+  PolyDropped = 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const Mesh& mesh = meshes[i];
+    if (mesh.DrawType == SpriteCloud) {
+      CollectSprites(mesh, i);  // sprites ignore Visible and the view's edges
+    } else if (mesh.Visible) {
+      CollectFaces(mesh, i);
+    }
+  }
+  if (PolyCount > 0) SortPolygons(0, PolyCount - 1);
+}
+
+void SortPolygons(std::int32_t lo, std::int32_t hi) {
+  std::int32_t i = lo;
+  std::int32_t j = hi;
+  const std::int32_t pivot = PolyDepth[lo + (hi - lo) / 2];
+  do {
+    while (PolyDepth[i] < pivot) ++i;
+    while (PolyDepth[j] > pivot) --j;
+    if (i <= j) {
+      std::swap(PolyDepth[i], PolyDepth[j]);
+      std::swap(PolyList[i], PolyList[j]);
+      ++i;
+      --j;
+    }
+  } while (i <= j);
+  if (lo < j) SortPolygons(lo, j);
+  if (i < hi) SortPolygons(i, hi);
+}
+
+}  // namespace engine
