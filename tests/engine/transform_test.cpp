@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <random>
 
+#include "engine/poly_list.h"
 #include "engine/state.h"
 #include "shell/frame_buffer.h"
 
@@ -440,6 +442,54 @@ TEST_F(TransformTest, SpriteCloudStaysInsideTheRecord) {
   TransformSprites(*mesh);
   TransformMesh(*mesh, 0, 0, 0, 0, 0, 0);
   EXPECT_EQ(mesh->Faces[0].A, 0xABCD);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Coordinates anywhere in the 32-bit range give some result but never
+// undefined behaviour (the sanitizer build aborts on any).
+TEST_F(TransformTest, ExtremeCoordinatesStayDefined) {
+  std::mt19937 random(5);
+  std::uniform_int_distribution<std::int32_t> any(INT32_MIN, INT32_MAX);
+  std::uniform_int_distribution<std::int32_t> angle(0, 4096);
+  const auto vector = [&] { return Vector3{any(random), any(random), any(random)}; };
+  LightEnabled = true;
+  mesh->VertexCount = 500;
+  mesh->FaceCount = 400;
+  mesh->CullByBox = false;
+  for (std::int32_t i = 0; i < mesh->VertexCount; ++i) {
+    mesh->Vertices[i] = vector();
+    mesh->TexCoords[i].U = any(random);
+  }
+  for (std::int32_t i = 0; i < mesh->FaceCount; ++i)
+    mesh->Faces[i] = {static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(i + 1),
+                      static_cast<std::uint16_t>(i + 2)};
+  for (std::int32_t round = 0; round < 40; ++round) {
+    CameraMode = round % 2 == 0;
+    CameraPos = vector();
+    CameraTarget = vector();
+    LightPos = vector();
+    LightRange = any(random);
+    const Vector3 pos = vector();
+    TransformMesh(*mesh, angle(random), angle(random), angle(random), pos.X, pos.Y, pos.Z);
+    for (std::int32_t i = 0; i < mesh->VertexCount; ++i)
+      mesh->Projected[i] = {any(random), any(random), any(random) & 0x7FFFFFFF};
+    mesh->DrawType = PolyFlat;
+    CollectPolygons(mesh.get(), 1);
+    mesh->DrawType = SpriteCloud;
+    TransformSprites(*mesh);
+    CollectPolygons(mesh.get(), 1);
+    Vector3 v = vector();
+    NormalizeVector(v);
+    EXPECT_LE(std::abs(v.X), 512);
+    Vector3 out;
+    CrossProduct(out, vector(), vector());
+    RotateVector(v, angle(random), angle(random), angle(random));
+  }
 }
 
 }  // namespace
