@@ -1,0 +1,57 @@
+#include "assets/asset_check.h"
+
+#include <cstring>
+
+#include "assets/asset_file.h"
+
+namespace assets {
+
+namespace {
+
+// Written by the loading phase on the main thread only.
+AssetFailure First;
+
+}  // namespace
+
+bool CheckAsset(const std::string& name) {
+  const std::int32_t code = AssetError();
+  if (code != 0 && First.Code == 0) First = {code, name};
+  return code == 0;
+}
+
+const AssetFailure& FirstAssetFailure() { return First; }
+
+void ForgetAssetFailure() { First = {}; }
+
+std::string AssetErrorText(std::int32_t code) {
+  switch (code) {
+    case 0: return "no error";
+    case AssetNotFound: return "not found on disk nor in any registered archive";
+    case NoArchiveGiven: return "no archive given";
+    case NoMemberMemory: return "no memory for an archive member entry";
+    case NoArchiveMemory: return "no memory for an archive record";
+    case HandleNotOpen: return "file not open";
+    case SeekBeyondEnd: return "position beyond the end of the member";
+    case BadSignature: return "damaged archive: no local header where one was expected";
+    case NameTooLong: return "damaged archive: member name longer than 255 characters";
+    case ExtraTooLong: return "damaged archive: extra field longer than 255 bytes";
+    case DecodeStopped: return "decoding stopped before the end of the member";
+    case DataRanOut: return "the compressed data ended early";
+    case InvalidData: return "invalid compressed data";
+    case MethodNotSupported: return "compression method not supported";
+    case NoWindowMemory: return "out of memory";
+    case FileTooShort: return "file too short for its contents";
+    case BufferTooSmall: return "picture larger than its buffer";
+    case CountTooLarge: return "object with more vertices or faces than a mesh holds";
+    case TooManyObjects: return "more objects than meshes to hold them";
+    case BadFaceIndex: return "face refers to a vertex that does not exist";
+    case TexCoordMismatch: return "texture coordinate count differs from the vertex count";
+    default: return code > 0 ? std::strerror(code) : "error " + std::to_string(code);
+  }
+}
+
+std::string AssetFailureMessage(const AssetFailure& failure) {
+  return failure.Name + ": " + AssetErrorText(failure.Code) + " (error " + std::to_string(failure.Code) + ")";
+}
+
+}  // namespace assets
