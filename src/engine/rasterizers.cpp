@@ -197,14 +197,42 @@ std::uint32_t TexelMask(const Texture& texture) {
 inline std::uint32_t ShadeRow(std::uint32_t i) { return i & 0xFF00u; }
 inline std::uint32_t Intensity(std::uint32_t i) { return (i >> 8) & 0xFFu; }
 
-// Fills count pixels with one colour, eight bytes per store where it can.
+// Fills count pixels (at least one store's width) with one colour in stores
+// of Bytes bytes. The first and the last store are unaligned and cover the
+// span's ends; the ones between are aligned, so that none of them crosses a
+// cache line, and may overlap the first.
+template <std::size_t Bytes>
+inline void FillPixelsBy(Rgb565* pixel, std::int32_t count, Rgb565 colour) {
+  constexpr std::int32_t PerStore = Bytes / sizeof(Rgb565);
+  Rgb565 block[PerStore];
+  for (Rgb565& p : block) p = colour;
+  Rgb565* const end = pixel + count;
+  std::memcpy(pixel, block, Bytes);
+  pixel = reinterpret_cast<Rgb565*>((reinterpret_cast<std::uintptr_t>(pixel) + Bytes) &
+                                    ~std::uintptr_t{Bytes - 1});
+  for (; pixel + PerStore <= end; pixel += PerStore) std::memcpy(pixel, block, Bytes);
+  std::memcpy(end - PerStore, block, Bytes);
+}
+
+// Where the processor has AVX (checked once at start-up), long spans are
+// filled 32 bytes per store: the fill is bound by stores, and this halves them.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx"))) void FillPixelsAvx(Rgb565* pixel, std::int32_t count,
+                                                  Rgb565 colour) {
+  FillPixelsBy<32>(pixel, count, colour);
+}
+const bool HasAvx = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx") != 0;
+}();
+#endif
+
 void FillPixels(Rgb565* pixel, std::int32_t count, Rgb565 colour) {
-  while (count > 0 && (reinterpret_cast<std::uintptr_t>(pixel) & 7) != 0) {
-    *pixel++ = colour;
-    --count;
-  }
-  const std::uint64_t four = colour * 0x0001000100010001ull;
-  for (; count >= 4; count -= 4, pixel += 4) std::memcpy(pixel, &four, sizeof four);
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (count >= 16 && HasAvx) return FillPixelsAvx(pixel, count, colour);
+#endif
+  if (count >= 8) return FillPixelsBy<16>(pixel, count, colour);
+  if (count >= 4) return FillPixelsBy<8>(pixel, count, colour);
   while (count-- > 0) *pixel++ = colour;
 }
 

@@ -132,10 +132,11 @@ struct TestView {
   Rgb565& At(std::int32_t x, std::int32_t y) { return Pixels[y * Width + x]; }
 };
 
-// Which pixels a filler writes: drawn once over 0x0000 and once over 0xFFFF, a
-// written pixel differs from the background in at least one of the two.
 using Coverage = std::map<std::int32_t, std::pair<std::int32_t, std::int32_t>>;  // row -> [from, to)
 
+// Which pixels a filler writes: drawn once over 0x0000 and once over 0xFFFF, a
+// written pixel differs from the background in at least one of the two. The
+// flat filler must also have written nothing but its one colour.
 std::vector<bool> Written(const Filler& filler, const Triangle& t) {
   static TestTexture texture = [] {
     TestTexture opaque;
@@ -143,13 +144,19 @@ std::vector<bool> Written(const Filler& filler, const Triangle& t) {
     for (Rgb565& texel : opaque.Pixels) texel = 0x5555;
     return opaque;
   }();
+  const bool flat = std::string(filler.Name) == "FillFlat";
   std::vector<bool> written;
   for (Rgb565 background : {Rgb565{0x0000}, Rgb565{0xFFFF}}) {
     TestView view(640, 360, background);
     filler.Draw(view.Pixels.data(), texture.Record(), t, 100);
     written.resize(view.Pixels.size());
-    for (std::size_t n = 0; n < view.Pixels.size(); ++n)
-      if (view.Pixels[n] != background) written[n] = true;
+    for (std::size_t n = 0; n < view.Pixels.size(); ++n) {
+      if (view.Pixels[n] == background) continue;
+      written[n] = true;
+      if (flat) {
+        EXPECT_EQ(view.Pixels[n], texture.Ramp[100]) << "pixel " << n;
+      }
+    }
   }
   return written;
 }
@@ -178,6 +185,9 @@ TEST(Fillers, WriteExactlyTheSpansOfTheirEdges) {
       {"bottom clip at the view's last row",
        {{{0, 355}, {0, 365}, {10, 365}}},
        {{356, {0, 1}}, {357, {0, 2}}, {358, {0, 3}}, {359, {0, 4}}}},
+      {"long spans from an odd column",
+       {{{3, 20}, {300, 20}, {3, 23}}},
+       {{20, {3, 300}}, {21, {3, 201}}, {22, {3, 102}}}},
       {"right clip", {{{630, 0}, {650, 0}, {630, 2}}}, {{0, {630, 640}}, {1, {630, 640}}}},
       {"left clip", {{{-10, 0}, {4, 0}, {-10, 14}}},
        {{0, {0, 4}}, {1, {0, 3}}, {2, {0, 2}}, {3, {0, 1}}}},
