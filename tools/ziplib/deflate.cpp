@@ -1,5 +1,6 @@
 #include <zlib.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "ziplib/zip_writer.h"
@@ -13,13 +14,27 @@ std::vector<std::uint8_t> Deflate(std::span<const std::uint8_t> data) {
       Z_OK) {
     throw std::runtime_error("deflateInit2 failed");
   }
-  std::vector<std::uint8_t> out(deflateBound(&stream, static_cast<uLong>(data.size())));
-  stream.next_in = const_cast<Bytef*>(data.data());
-  stream.avail_in = static_cast<uInt>(data.size());
-  stream.next_out = out.data();
-  stream.avail_out = static_cast<uInt>(out.size());
-  const int result = deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
+  // zlib counts in 32-bit units, so input and output go in pieces.
+  constexpr std::size_t Piece = std::size_t{1} << 30;
+  std::vector<std::uint8_t> out;
+  std::size_t consumed = 0;
+  int result = Z_OK;
+  while (result == Z_OK) {
+    if (stream.avail_in == 0 && consumed < data.size()) {
+      const std::size_t n = std::min(Piece, data.size() - consumed);
+      stream.next_in = const_cast<Bytef*>(data.data() + consumed);
+      stream.avail_in = static_cast<uInt>(n);
+      consumed += n;
+    }
+    const std::size_t written = out.size();
+    const std::size_t room = std::min<std::size_t>(
+        Piece, deflateBound(&stream, stream.avail_in) + 64);
+    out.resize(written + room);
+    stream.next_out = out.data() + written;
+    stream.avail_out = static_cast<uInt>(room);
+    result = deflate(&stream, consumed == data.size() ? Z_FINISH : Z_NO_FLUSH);
+    out.resize(written + room - stream.avail_out);
+  }
   deflateEnd(&stream);
   if (result != Z_STREAM_END) throw std::runtime_error("deflate did not finish");
   return out;

@@ -75,11 +75,18 @@ struct Match {
   std::size_t Distance = 0;
 };
 
+// Hash chains over a ring of twice the dictionary: a link is overwritten
+// only by a position more than a dictionary further on, and the search stops
+// at the first candidate out of reach before it follows that candidate's
+// link, so every link it follows is intact.
+constexpr std::size_t ChainRing = 2 * 8192;
+constexpr std::size_t NoPosition = static_cast<std::size_t>(-1);
+
 struct MatchFinder {
   std::span<const std::uint8_t> Data;
   Variant Params;
-  std::vector<std::int32_t> Head;   // newest position per hash, -1 if none
-  std::vector<std::int32_t> Chain;  // previous position with the same hash
+  std::vector<std::size_t> Head;   // newest position per hash
+  std::vector<std::size_t> Chain;  // previous position with the same hash, by position % ChainRing
 };
 
 std::uint32_t HashAt(const MatchFinder& finder, std::size_t pos) {
@@ -92,8 +99,8 @@ std::uint32_t HashAt(const MatchFinder& finder, std::size_t pos) {
 void Insert(MatchFinder& finder, std::size_t pos) {
   if (pos + finder.Params.MinMatch > finder.Data.size()) return;
   const std::uint32_t hash = HashAt(finder, pos);
-  finder.Chain[pos] = finder.Head[hash];
-  finder.Head[hash] = static_cast<std::int32_t>(pos);
+  finder.Chain[pos % ChainRing] = finder.Head[hash];
+  finder.Head[hash] = pos;
 }
 
 // Longest match for pos among the positions inserted so far; the newest
@@ -105,9 +112,10 @@ Match FindMatch(const MatchFinder& finder, std::size_t pos) {
   const std::size_t limit = std::min(finder.Params.MaxMatch, size - pos);
   const std::uint8_t* here = finder.Data.data() + pos;
   int steps = 0;
-  for (std::int32_t candidate = finder.Head[HashAt(finder, pos)];
-       candidate >= 0 && steps < MaxChainSteps; candidate = finder.Chain[candidate], ++steps) {
-    const std::size_t distance = pos - static_cast<std::size_t>(candidate);
+  for (std::size_t candidate = finder.Head[HashAt(finder, pos)];
+       candidate != NoPosition && steps < MaxChainSteps;
+       candidate = finder.Chain[candidate % ChainRing], ++steps) {
+    const std::size_t distance = pos - candidate;
     if (distance > static_cast<std::size_t>(finder.Params.DictionarySize)) break;
     const std::uint8_t* there = finder.Data.data() + candidate;
     std::size_t length = 0;
@@ -122,8 +130,8 @@ Match FindMatch(const MatchFinder& finder, std::size_t pos) {
 }
 
 std::vector<Token> Tokenize(std::span<const std::uint8_t> data, const Variant& params) {
-  MatchFinder finder{data, params, std::vector<std::int32_t>(std::size_t{1} << HashBits, -1),
-                     std::vector<std::int32_t>(data.size(), -1)};
+  MatchFinder finder{data, params, std::vector<std::size_t>(std::size_t{1} << HashBits, NoPosition),
+                     std::vector<std::size_t>(ChainRing, NoPosition)};
   std::vector<Token> tokens;
   std::size_t pos = 0;
   Match pending = FindMatch(finder, 0);
