@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/rasterizers.h"
@@ -16,35 +17,88 @@ void PutPixel(Rgb565* target, std::int32_t x, std::int32_t y, Rgb565 colour) {
   target[y * shell::ScreenWidth + x] = colour;
 }
 
+namespace {
+
+// (n * dy - dx / 2) / dx rounded down, as quotient and remainder, for
+// 0 <= n <= dx and dx > 0. Split as n * (dy / dx) + (n * (dy % dx) - dx / 2) / dx
+// so that no term leaves 64 bits: n * (dy % dx) < dx * dx < 2^64 unsigned.
+struct Division {
+  std::int64_t Quotient;
+  std::int64_t Remainder;
+};
+
+Division ColumnDivision(std::int64_t n, std::int64_t dx, std::int64_t dy) {
+  const std::uint64_t divisor = static_cast<std::uint64_t>(dx);
+  const std::uint64_t product = static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(dy % dx);
+  const std::uint64_t half = divisor / 2;
+  Division result{n * (dy / dx), 0};
+  if (product >= half) {
+    result.Quotient += static_cast<std::int64_t>((product - half) / divisor);
+    result.Remainder = static_cast<std::int64_t>((product - half) % divisor);
+  } else {
+    const std::uint64_t below = half - product;
+    const std::uint64_t whole = (below + divisor - 1) / divisor;
+    result.Quotient -= static_cast<std::int64_t>(whole);
+    result.Remainder = static_cast<std::int64_t>(whole * divisor - below);
+  }
+  return result;
+}
+
+}  // namespace
+
 // A 4-connected line: each step moves along x or along y, never both, so a
 // line has |dx| + |dy| + 1 points. err starts at -(dx / 2) (toward zero); a y
 // step is taken while err >= 0 and y has not reached its end, else an x step.
-// err, dx and dy are 64-bit so that ends anywhere in the 32-bit range cannot
-// overflow them.
+//
+// Walking that loop point by point would take billions of steps for an end
+// far outside the view, so the same points are drawn column by column, for
+// the visible columns only. After n x steps and m y steps err is
+// -(dx / 2) + n * dy - m * dx, so column n is left (or the line ends) at the
+// first m with m * dx > n * dy - dx / 2, capped at dy: column n holds the rows
+// from where column n - 1 ended up to there.
 void DrawLine(Rgb565* target, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
               Rgb565 colour) {
-  // Every point lies inside the box spanned by the two ends; a box outside the
-  // view draws nothing.
-  if ((x1 < 0 && x2 < 0) || (x1 >= shell::ScreenWidth && x2 >= shell::ScreenWidth) ||
-      (y1 < 0 && y2 < 0) || (y1 >= shell::ViewHeight && y2 >= shell::ViewHeight))
+  const std::int64_t width = shell::ScreenWidth;
+  const std::int64_t height = shell::ViewHeight;
+  const std::int64_t startX = x1;
+  const std::int64_t startY = y1;
+  const std::int64_t sx = x2 >= x1 ? 1 : -1;
+  const std::int64_t sy = y2 >= y1 ? 1 : -1;
+  const std::int64_t dx = (x2 - startX) * sx;
+  const std::int64_t dy = (y2 - startY) * sy;
+
+  // Columns n = 0..dx lie at x1 + sx * n, rows m = 0..dy at y1 + sy * m;
+  // keep those inside the view.
+  const std::int64_t firstColumn = std::max<std::int64_t>(0, sx > 0 ? -startX : startX - (width - 1));
+  const std::int64_t lastColumn = std::min<std::int64_t>(dx, sx > 0 ? width - 1 - startX : startX);
+  const std::int64_t firstRow = std::max<std::int64_t>(0, sy > 0 ? -startY : startY - (height - 1));
+  const std::int64_t lastRow = std::min<std::int64_t>(dy, sy > 0 ? height - 1 - startY : startY);
+  if (firstColumn > lastColumn || firstRow > lastRow) return;
+
+  if (dx == 0) {  // one column, every row
+    for (std::int64_t m = firstRow; m <= lastRow; ++m) target[(startY + sy * m) * width + startX] = colour;
     return;
-  const std::int32_t sx = x2 >= x1 ? 1 : -1;
-  const std::int32_t sy = y2 >= y1 ? 1 : -1;
-  const std::int64_t dx = x2 >= x1 ? std::int64_t{x2} - x1 : std::int64_t{x1} - x2;
-  const std::int64_t dy = y2 >= y1 ? std::int64_t{y2} - y1 : std::int64_t{y1} - y2;
-  std::int64_t err = -(dx / 2);
-  std::int32_t x = x1;
-  std::int32_t y = y1;
-  PutPixel(target, x, y, colour);
-  while (x != x2 || y != y2) {
-    if (err >= 0 && y != y2) {
-      y += sy;
-      err -= dx;
-    } else {
-      x += sx;
-      err += dy;
+  }
+  const auto lastRowOf = [dy](const Division& d) {
+    return std::clamp<std::int64_t>(d.Quotient + 1, 0, dy);
+  };
+  std::int64_t row = firstColumn == 0 ? 0 : lastRowOf(ColumnDivision(firstColumn - 1, dx, dy));
+  Division division = ColumnDivision(firstColumn, dx, dy);
+  const std::int64_t quotientStep = dy / dx;
+  const std::int64_t remainderStep = dy % dx;
+  for (std::int64_t column = firstColumn; column <= lastColumn; ++column) {
+    const std::int64_t end = lastRowOf(division);
+    const std::int64_t x = startX + sx * column;
+    const std::int64_t last = std::min(end, lastRow);
+    for (std::int64_t m = std::max(row, firstRow); m <= last; ++m)
+      target[(startY + sy * m) * width + x] = colour;
+    row = end;
+    division.Quotient += quotientStep;
+    division.Remainder += remainderStep;
+    if (division.Remainder >= dx) {
+      division.Remainder -= dx;
+      ++division.Quotient;
     }
-    PutPixel(target, x, y, colour);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -85,6 +86,79 @@ TEST(DrawLine, PlotsTheStepsOfItsErrorTerm) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "(" << c.From.first << ", " << c.From.second << ") -> ("
                                     << c.To.first << ", " << c.To.second << ")");
+    LineView view;
+    engine::DrawLine(view.Pixels.data(), c.From.first, c.From.second, c.To.first, c.To.second,
+                     0x0F0F);
+    EXPECT_EQ(view.Drawn(0x0F0F), Sorted(c.Expected));
+  }
+}
+
+// The error-term loop exactly as defined, point by point through PutPixel.
+void SteppedLine(Rgb565* target, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                 std::int32_t y2, Rgb565 colour) {
+  const std::int64_t sx = x2 >= x1 ? 1 : -1;
+  const std::int64_t sy = y2 >= y1 ? 1 : -1;
+  const std::int64_t dx = (std::int64_t{x2} - x1) * sx;
+  const std::int64_t dy = (std::int64_t{y2} - y1) * sy;
+  std::int64_t err = -(dx / 2);
+  std::int64_t x = x1;
+  std::int64_t y = y1;
+  engine::PutPixel(target, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), colour);
+  while (x != x2 || y != y2) {
+    if (err >= 0 && y != y2) {
+      y += sy;
+      err -= dx;
+    } else {
+      x += sx;
+      err += dy;
+    }
+    engine::PutPixel(target, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), colour);
+  }
+}
+
+// DrawLine draws only the visible columns of a line; it must plot exactly the
+// points of the step-by-step loop, in every direction and however far its
+// ends lie outside the view.
+TEST(DrawLine, DrawsThePointsOfTheSteppedLoop) {
+  std::mt19937 random(99);
+  const auto in = [&](std::int32_t low, std::int32_t high) {
+    return std::uniform_int_distribution<std::int32_t>(low, high)(random);
+  };
+  for (int round = 0; round < 3000; ++round) {
+    // Mostly short lines around the view, some crossing it from far away.
+    const std::int32_t reach = round % 10 == 0 ? 200000 : 40;
+    const std::int32_t x1 = in(-reach, reach), y1 = in(-reach, reach);
+    const std::int32_t x2 = in(-reach, reach), y2 = in(-reach, reach);
+    LineView drawn;
+    engine::DrawLine(drawn.Pixels.data(), x1, y1, x2, y2, 0x7777);
+    LineView stepped;
+    SteppedLine(stepped.Pixels.data(), x1, y1, x2, y2, 0x7777);
+    ASSERT_EQ(drawn.Pixels, stepped.Pixels)
+        << "(" << x1 << ", " << y1 << ") -> (" << x2 << ", " << y2 << ")";
+  }
+}
+
+TEST(DrawLine, EndsAnywhereInTheIntegerRange) {
+  struct Case {
+    Point From;
+    Point To;
+    std::vector<Point> Expected;
+  };
+  std::vector<Point> row5;
+  for (std::int32_t x = 0; x < LineView::Width; ++x) row5.emplace_back(x, 5);
+  std::vector<Point> staircase = {{0, 0}, {8, 7}};
+  for (std::int32_t x = 1; x < LineView::Height; ++x) {
+    staircase.emplace_back(x, x - 1);
+    staircase.emplace_back(x, x);
+  }
+  const Case cases[] = {
+      {{INT32_MIN, 5}, {INT32_MAX, 5}, row5},
+      {{INT32_MAX, 5}, {INT32_MIN, 5}, row5},
+      {{3, INT32_MIN}, {3, INT32_MAX}, {{3, 0}, {3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}, {3, 7}}},
+      // dx = dy: a staircase whose column x holds the rows x - 1 and x.
+      {{INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX}, staircase},
+  };
+  for (const Case& c : cases) {
     LineView view;
     engine::DrawLine(view.Pixels.data(), c.From.first, c.From.second, c.To.first, c.To.second,
                      0x0F0F);

@@ -137,7 +137,7 @@ using Coverage = std::map<std::int32_t, std::pair<std::int32_t, std::int32_t>>; 
 // Which pixels a filler writes: drawn once over 0x0000 and once over 0xFFFF, a
 // written pixel differs from the background in at least one of the two. The
 // flat filler must also have written nothing but its one colour.
-std::vector<bool> Written(const Filler& filler, const Triangle& t) {
+std::vector<std::uint8_t> Written(const Filler& filler, const Triangle& t) {
   static TestTexture texture = [] {
     TestTexture opaque;
     // No texel is 0, so the keyed filler writes wherever the others do.
@@ -145,14 +145,14 @@ std::vector<bool> Written(const Filler& filler, const Triangle& t) {
     return opaque;
   }();
   const bool flat = std::string(filler.Name) == "FillFlat";
-  std::vector<bool> written;
+  std::vector<std::uint8_t> written;
   for (Rgb565 background : {Rgb565{0x0000}, Rgb565{0xFFFF}}) {
     TestView view(640, 360, background);
     filler.Draw(view.Pixels.data(), texture.Record(), t, 100);
     written.resize(view.Pixels.size());
     for (std::size_t n = 0; n < view.Pixels.size(); ++n) {
       if (view.Pixels[n] == background) continue;
-      written[n] = true;
+      written[n] = 1;
       if (flat) {
         EXPECT_EQ(view.Pixels[n], texture.Ramp[100]) << "pixel " << n;
       }
@@ -200,15 +200,15 @@ TEST(Fillers, WriteExactlyTheSpansOfTheirEdges) {
   for (const Filler& filler : Fillers) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(filler.Name) + ": " + c.What);
-      const std::vector<bool> written = Written(filler, c.Corners);
-      std::vector<bool> expected(written.size());
+      const std::vector<std::uint8_t> written = Written(filler, c.Corners);
+      std::vector<std::uint8_t> expected(written.size());
       for (const auto& [y, span] : c.Expected)
-        for (std::int32_t x = span.first; x < span.second; ++x) expected[y * 640 + x] = true;
+        for (std::int32_t x = span.first; x < span.second; ++x) expected[y * 640 + x] = 1;
       if (written != expected) {
         std::size_t n = 0;
         while (written[n] == expected[n]) ++n;
         ADD_FAILURE() << "first difference at pixel (" << n % 640 << ", " << n / 640
-                      << "): written " << written[n];
+                      << "): written " << int{written[n]};
       }
     }
   }
@@ -393,6 +393,8 @@ TEST(Fillers, StayInsideViewAndTablesForAnyInput) {
       const std::int32_t level = RandomIn(random, -anywhere - 1, anywhere);
       for (const Filler& filler : Fillers) filler.Draw(view.Pixels.data(), texture.Record(), t, level);
       engine::DrawDots(view.Pixels.data(), texture.Record(), t[0].X, t[0].Y, t[1].X, t[1].Y,
+                       t[2].X, t[2].Y, level);
+      engine::DrawWire(view.Pixels.data(), texture.Record(), t[0].X, t[0].Y, t[1].X, t[1].Y,
                        t[2].X, t[2].Y, level);
     }
   }
