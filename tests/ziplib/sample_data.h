@@ -57,6 +57,17 @@ inline Bytes Runs(std::size_t size) {
   return out;
 }
 
+// Runs of every length from 1 to 400, each of another byte: after its first
+// byte each run is one match of run length - 1, so every implode length code
+// turns up, including 63 with both small and large extra bytes.
+inline Bytes Ladder() {
+  Bytes out;
+  for (int length = 1; length <= 400; ++length) {
+    out.insert(out.end(), static_cast<std::size_t>(length), static_cast<std::uint8_t>(length % 251));
+  }
+  return out;
+}
+
 // A 16-bit picture: smooth gradients, like the show's pictures.
 inline Bytes Picture(int width, int height) {
   Bytes out;
@@ -89,8 +100,8 @@ struct NamedSample {
 };
 
 // The members every method must carry: empty, one byte, more than 64 KB of
-// text, incompressible data, long runs, a picture and repeats at the
-// longest distances.
+// text, incompressible data, long runs, runs of every length, a picture
+// and repeats at the longest distances.
 inline std::vector<NamedSample> StandardSamples() {
   return {
       {"empty.bin", {}},
@@ -100,6 +111,7 @@ inline std::vector<NamedSample> StandardSamples() {
       {"runs.bin", Runs(300000)},
       {"pics/picture.vrk", Picture(320, 200)},
       {"periodic.bin", Periodic()},
+      {"ladder.bin", Ladder()},
   };
 }
 
