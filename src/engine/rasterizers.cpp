@@ -236,6 +236,22 @@ void FillPixels(Rgb565* pixel, std::int32_t count, Rgb565 colour) {
   while (count-- > 0) *pixel++ = colour;
 }
 
+// Halves every channel of the old pixel, then adds the colour as a plain
+// 16-bit sum (a carry out of red is lost). Eight pixels at a time in 16-bit
+// lanes, whose additions wrap the same way.
+void BlendPixels(Rgb565* pixel, std::int32_t count, Rgb565 colour) {
+  using Lanes = std::uint16_t __attribute__((vector_size(16)));
+  const Lanes add = {colour, colour, colour, colour, colour, colour, colour, colour};
+  for (; count >= 8; count -= 8, pixel += 8) {
+    Lanes old;
+    std::memcpy(&old, pixel, sizeof old);
+    const Lanes blended = ((old >> 1) & 0x7BEF) + add;
+    std::memcpy(pixel, &blended, sizeof blended);
+  }
+  for (std::int32_t n = 0; n < count; ++n)
+    pixel[n] = static_cast<Rgb565>(((pixel[n] >> 1) & 0x7BEF) + colour);
+}
+
 }  // namespace
 
 void FillFlat(Rgb565* target, const Texture& texture, std::int32_t xA, std::int32_t yA,
@@ -254,10 +270,7 @@ void FillBlend(Rgb565* target, const Texture& texture, std::int32_t xA, std::int
   const Rgb565 colour = texture.Ramp[level & 0xFF];
   FillTriangle<0>(target, {xA, yA, {}}, {xB, yB, {}}, {xC, yC, {}}, LeftBare(), RightBare(),
                   [colour](Rgb565* pixel, std::int32_t count, auto, auto) {
-                    // Halve every channel of the old pixel, then add the
-                    // colour as a plain 16-bit sum.
-                    for (std::int32_t n = 0; n < count; ++n)
-                      pixel[n] = static_cast<Rgb565>(((pixel[n] >> 1) & 0x7BEF) + colour);
+                    BlendPixels(pixel, count, colour);
                   });
 }
 
@@ -268,6 +281,7 @@ void FillGouraud(Rgb565* target, const Texture& texture, std::int32_t xA, std::i
   FillTriangle<1>(target, {xA, yA, {iA}}, {xB, yB, {iB}}, {xC, yC, {iC}}, LeftShaded(),
                   RightShaded(), [ramp](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
                     std::uint32_t i = acc[0];
+#pragma GCC unroll 4
                     for (std::int32_t n = 0; n < count; ++n, i += step[0])
                       pixel[n] = ramp[Intensity(i)];
                   });
@@ -284,6 +298,7 @@ void FillTexture(Rgb565* target, const Texture& texture, std::int32_t xA, std::i
                   [texels, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
                     std::uint32_t u = acc[0];
                     std::uint32_t v = acc[1];
+#pragma GCC unroll 4
                     for (std::int32_t n = 0; n < count; ++n, u += step[0], v += step[1])
                       pixel[n] = texels[TexelAddress(u, v, mask)];
                   });
@@ -319,6 +334,7 @@ void FillTextureWide(Rgb565* target, const Texture& texture, std::int32_t xA, st
                   [texels, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
                     std::uint32_t u = acc[0];
                     std::uint32_t v = acc[1];
+#pragma GCC unroll 4
                     for (std::int32_t n = 0; n < count; ++n, u += step[0], v += step[1])
                       pixel[n] = texels[WideTexelAddress(u, v, mask)];
                   });
@@ -336,6 +352,7 @@ void FillTextureFlat(Rgb565* target, const Texture& texture, std::int32_t xA, st
                   [indexed, shades, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
                     std::uint32_t u = acc[0];
                     std::uint32_t v = acc[1];
+#pragma GCC unroll 4
                     for (std::int32_t n = 0; n < count; ++n, u += step[0], v += step[1])
                       pixel[n] = shades[indexed[TexelAddress(u, v, mask)]];
                   });
@@ -356,6 +373,7 @@ void FillTextureGouraud(Rgb565* target, const Texture& texture, std::int32_t xA,
         std::uint32_t i = acc[0];
         std::uint32_t u = acc[1];
         std::uint32_t v = acc[2];
+#pragma GCC unroll 4
         for (std::int32_t n = 0; n < count; ++n, i += step[0], u += step[1], v += step[2])
           pixel[n] = shades[ShadeRow(i) + indexed[TexelAddress(u, v, mask)]];
       });
@@ -376,6 +394,7 @@ void FillTextureGouraudWide(Rgb565* target, const Texture& texture, std::int32_t
         std::uint32_t i = acc[0];
         std::uint32_t u = acc[1];
         std::uint32_t v = acc[2];
+#pragma GCC unroll 4
         for (std::int32_t n = 0; n < count; ++n, i += step[0], u += step[1], v += step[2])
           pixel[n] = shades[ShadeRow(i) + indexed[WideTexelAddress(u, v, mask)]];
       });

@@ -305,10 +305,11 @@ TEST(Fillers, BlendHalvesTheOldPixelAndAddsTheColour) {
     TestTexture texture;
     texture.Ramp[42] = c.Colour;
     TestView view(640, 360, c.Background);
+    // Row 2 spans columns 0..37: whole blocks of eight pixels and a tail.
     for (int n = 0; n < c.Times; ++n)
-      engine::FillBlend(view.Pixels.data(), texture.Record(), 0, 0, 8, 0, 0, 8, 42);
-    EXPECT_EQ(view.At(2, 2), c.Expected);
-    EXPECT_EQ(view.At(9, 2), c.Background);
+      engine::FillBlend(view.Pixels.data(), texture.Record(), 0, 0, 40, 0, 0, 40, 42);
+    for (std::int32_t x = 0; x < 40; ++x)
+      EXPECT_EQ(view.At(x, 2), x < 38 ? c.Expected : c.Background) << "column " << x;
   }
 }
 
