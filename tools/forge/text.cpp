@@ -1,0 +1,70 @@
+#include "text.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+namespace forge {
+
+std::string FontPath(const std::string& file) { return "/usr/share/fonts/truetype/dejavu/" + file; }
+
+namespace {
+
+struct Glyph {
+  int Left = 0, Top = 0, Width = 0, Height = 0, Advance = 0;
+  std::vector<unsigned char> Coverage;
+};
+
+}  // namespace
+
+Mask RenderText(const std::string& fontFile, int pixelSize, const std::string& text, int tracking,
+                int padding) {
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) throw std::runtime_error("FreeType cannot start");
+  FT_Face face = nullptr;
+  const std::string path = FontPath(fontFile);
+  if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+    FT_Done_FreeType(library);
+    throw std::runtime_error(path + ": cannot read the font");
+  }
+  FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize));
+
+  std::vector<Glyph> glyphs;
+  int pen = 0, top = 0, bottom = 0;
+  for (unsigned char ch : text) {
+    if (FT_Load_Char(face, ch, FT_LOAD_RENDER) != 0) continue;
+    const FT_GlyphSlot slot = face->glyph;
+    Glyph g;
+    g.Left = pen + slot->bitmap_left;
+    g.Top = slot->bitmap_top;
+    g.Width = int(slot->bitmap.width);
+    g.Height = int(slot->bitmap.rows);
+    g.Coverage.resize(std::size_t(g.Width) * g.Height);
+    for (int y = 0; y < g.Height; ++y)
+      for (int x = 0; x < g.Width; ++x)
+        g.Coverage[std::size_t(y) * g.Width + x] = slot->bitmap.buffer[y * slot->bitmap.pitch + x];
+    pen += int(slot->advance.x >> 6) + tracking;
+    top = std::max(top, g.Top);
+    bottom = std::max(bottom, g.Height - g.Top);
+    glyphs.push_back(std::move(g));
+  }
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+
+  const int width = std::max(pen - tracking, 1) + 2 * padding;
+  Mask mask(width, top + bottom + 2 * padding);
+  for (const Glyph& g : glyphs)
+    for (int y = 0; y < g.Height; ++y)
+      for (int x = 0; x < g.Width; ++x) {
+        const int mx = padding + g.Left + x, my = padding + top - g.Top + y;
+        if (mx < 0 || my < 0 || mx >= mask.Width || my >= mask.Height) continue;
+        float& a = mask.Ref(mx, my);
+        a = std::max(a, g.Coverage[std::size_t(y) * g.Width + x] / 255.f);
+      }
+  return mask;
+}
+
+}  // namespace forge
