@@ -2,12 +2,13 @@
 
 #include <cstring>
 #include <memory>
+#include <span>
 
 #include "assets/asset_check.h"
 #include "assets/images.h"
 #include "effects/colour_tables.h"
 #include "shell/frame_buffer.h"
-#include "show/sequencer.h"
+#include "show/state.h"
 
 namespace show {
 
@@ -26,7 +27,7 @@ constexpr std::int32_t GlowSide = 128;
 Rgb565* AllocatePicture(std::int32_t pixels) { return new Rgb565[pixels](); }
 
 void LoadPicture(const char* name, Rgb565* destination, std::int32_t pixels) {
-  assets::LoadTga16(destination, name, false, static_cast<std::uint32_t>(pixels) * 2);
+  assets::LoadTga16(std::span<Rgb565>(destination, static_cast<std::size_t>(pixels)), name, false);
   assets::CheckAsset(name);
 }
 
@@ -42,8 +43,7 @@ void LoadIntroAssets() {
     shell::PresentFrame();
   }
 
-  for (std::int32_t i = 0; i < 256; ++i)
-    effects::GreyRamp[i] = static_cast<Rgb565>((i >> 3) | ((i & 0xFC) << 3) | ((i & 0xF8) << 8));
+  effects::BuildGreyRamp();
 
   GlowSprite.Pixels = AllocatePicture(GlowSide * GlowSide);
   LoadPicture("fly\\light.vrk", GlowSprite.Pixels, GlowSide * GlowSide);

@@ -4,7 +4,7 @@
 // also shows the loading picture and builds GreyRamp and GlowSprite.
 #include <cstdint>
 
-#include "effects/sprite.h"
+#include "effects/sprites.h"
 #include "shell/rgb565.h"
 
 namespace show {

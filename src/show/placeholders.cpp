@@ -19,12 +19,7 @@ void FillView(Rgb565 colour) {
 }
 }  // namespace
 
-void LoadIntroAssets() {
-  shell::LetterboxMode = true;
-  FillView(0x2104);  // the loading frame: dark grey
-}
 void LoadLandscapeAssets() {}
-void LoadTwirlAssets() {}
 void LoadTunnelAssets() {}
 void LoadWaterAssets() {}
 void LoadSpaceAssets() {}
@@ -35,13 +30,7 @@ void PrerenderLandscape() {
   engine::LightEnabled = true;
 }
 
-void GroupTitleFrame() { FillView(0x8010); }     // purple
-void LandscapeFadeFrame() { FillView(0x8410); }  // grey
 void LandscapeFrame() { FillView(0x0400); }      // green
-void ShowTitleFrame() { FillView(0xFFE0); }      // yellow
-void WhiteFadeFrame() { FillView(0xFFFF); }      // white
-void TwirlFrame() { FillView(0xF800); }          // red
-void WarpFrame() { FillView(0xFC00); }           // orange
 void TunnelFrame() { FillView(0x001F); }         // blue
 void WaterFrame() { FillView(0x07FF); }          // cyan
 void SpaceFrame() { FillView(0x0010); }          // navy

@@ -1,4 +1,4 @@
-#include "show/sequencer.h"
+#include "show/state.h"
 
 #include "engine/state.h"
 #include "shell/clock.h"

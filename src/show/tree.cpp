@@ -1,6 +1,6 @@
 #include "show/tree.h"
 
-#include "effects/sprite.h"
+#include "effects/sprites.h"
 #include "engine/rasterizers.h"
 #include "engine/state.h"
 #include "shell/frame_buffer.h"

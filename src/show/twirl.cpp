@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 #include "assets/asset_check.h"
 #include "assets/images.h"
 #include "effects/colour_tables.h"
 #include "shell/frame_buffer.h"
-#include "show/sequencer.h"
+#include "show/state.h"
 #include "show/warp_grid.h"
 
 namespace show {
@@ -34,10 +35,10 @@ inline void StorePair(Rgb565* destination, Rgb565 first, Rgb565 second) {
 
 void LoadTwirlAssets() {
   TwirlImage = new Rgb565[PictureWidth * PictureHeight]();
-  assets::LoadTga16(TwirlImage, "2d\\twirl.vrk", false, PictureWidth * PictureHeight * 2);
+  assets::LoadTga16(std::span<Rgb565>(TwirlImage, PictureWidth * PictureHeight), "2d\\twirl.vrk", false);
   assets::CheckAsset("2d\\twirl.vrk");
   WobbleImage = new std::uint8_t[PictureWidth * PictureHeight]();
-  assets::LoadPcx(WobbleImage, "2d\\wobble.pcx", PictureWidth * PictureHeight);
+  assets::LoadPcx(std::span<std::uint8_t>(WobbleImage, PictureWidth * PictureHeight), "2d\\wobble.pcx");
   assets::CheckAsset("2d\\wobble.pcx");
   // Built from the palette the wobble picture just left, before any other
   // picture replaces it.

@@ -5,7 +5,7 @@
 
 #include "engine/state.h"
 #include "shell/frame_buffer.h"
-#include "show/sequencer.h"
+#include "show/state.h"
 #include "show/tree.h"
 #include "show/twirl.h"
 

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/transform.h"
+#include "shell/frame_buffer.h"
+#include "show/intro.h"
+#include "show/tree.h"
+
+namespace {
+
+bool SameShape(const show::TreeShape& a, const show::TreeShape& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+class TreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine::InitTrigTables(); }
+};
+
+TEST_F(TreeTest, MorphHitsThePresetsExactly) {
+  show::ApplyMorphTimeline(0);
+  EXPECT_TRUE(SameShape(show::CurrentTree, show::TreeShapes[1]));
+  show::ApplyMorphTimeline(310);
+  EXPECT_TRUE(SameShape(show::CurrentTree, show::TreeShapes[4]));
+  show::ApplyMorphTimeline(460);
+  EXPECT_TRUE(SameShape(show::CurrentTree, show::TreeShapes[1]));
+  show::ApplyMorphTimeline(1559);  // f = 2027, CosTable = -512
+  EXPECT_TRUE(SameShape(show::CurrentTree, show::TreeShapes[2]));
+}
+
+TEST_F(TreeTest, MidpointAndGaps) {
+  show::ApplyMorphTimeline(40);  // CosTable[1024] = 0: plain means, truncated
+  const show::TreeShape& a = show::TreeShapes[2];
+  const show::TreeShape& b = show::TreeShapes[1];
+  EXPECT_EQ(show::CurrentTree.Turn1[0], (a.Turn1[0] + b.Turn1[0]) / 2);
+  EXPECT_EQ(show::CurrentTree.Turn1[1], (a.Turn1[1] + b.Turn1[1]) / 2);  // -325 / 2 = -162
+  EXPECT_EQ(show::CurrentTree.Turn1[1], -162);
+  EXPECT_EQ(show::CurrentTree.Levels, 9);
+
+  show::ApplyMorphTimeline(659);  // f = 1996, CosTable = -510
+  const show::TreeShape before = show::CurrentTree;
+  EXPECT_EQ(before.Turn1[0], (0 + 305 + ((0 - 305) * -510) / 512) / 2);
+  for (const std::int32_t t : {660, 700, 759, -1, 2660, 99999}) {
+    show::ApplyMorphTimeline(t);
+    EXPECT_TRUE(SameShape(show::CurrentTree, before)) << "t " << t;
+  }
+}
+
+TEST_F(TreeTest, RotateBranchVectorKeepsVectorAtZeroAngles) {
+  engine::Vector3 v{123, -456, 789};
+  show::RotateBranchVector(v, 0, 0, 0);
+  EXPECT_EQ(v.X, 123);
+  EXPECT_EQ(v.Y, -456);
+  EXPECT_EQ(v.Z, 789);
+  engine::Vector3 w{512, 0, 0};
+  show::RotateBranchVector(w, 1024, 0, 0);  // a quarter turn in the view plane
+  EXPECT_EQ(w.X, 0);
+  EXPECT_EQ(w.Y, 512);
+}
+
+TEST_F(TreeTest, PresetOneIsAVerticalBlueLine) {
+  shell::InitFrameBuffer();
+  std::vector<Rgb565> glow(128 * 128, 0);
+  show::GlowSprite = {128, 128, glow.data()};
+  shell::ViewHeight = 360;
+  std::memset(shell::FrameBuffer, 0, 640 * 360 * 2);
+  show::DrawTree(show::TreeShapes[1]);
+  // The trunk runs from (320, 359) up to (320, 259); the children continue it.
+  for (int y = 259; y < 360; ++y) EXPECT_NE(shell::FrameBuffer[y * 640 + 320], 0) << y;
+  EXPECT_EQ(shell::FrameBuffer[300 * 640 + 319], 0);
+  EXPECT_EQ(shell::FrameBuffer[300 * 640 + 321], 0);
+  for (int y = 0; y < 360; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (shell::FrameBuffer[y * 640 + x] != 0) ASSERT_EQ(shell::FrameBuffer[y * 640 + x] & ~31, 0);
+  shell::ViewHeight = 480;
+}
+
+}  // namespace
