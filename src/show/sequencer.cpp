@@ -1,4 +1,4 @@
-#include "show/state.h"
+#include "show/sequencer.h"
 
 #include "engine/state.h"
 #include "shell/clock.h"
