@@ -23,6 +23,19 @@ namespace {
 
 constexpr std::int32_t GlowSide = 128;
 
+// Eight pixels, and eight signed 16-bit channel values.
+using PixelLanes = std::uint16_t __attribute__((vector_size(16)));
+using Lanes = std::int16_t __attribute__((vector_size(16)));
+
+inline Lanes Mix(Lanes from, Lanes to, Lanes factor) { return from + (((to - from) * factor) >> 8); }
+
+inline PixelLanes Blend(PixelLanes a, PixelLanes b, Lanes factor) {
+  const Lanes red = Mix(Lanes(a >> 11), Lanes(b >> 11), factor);
+  const Lanes green = Mix(Lanes((a >> 5) & 63), Lanes((b >> 5) & 63), factor);
+  const Lanes blue = Mix(Lanes(a & 31), Lanes(b & 31), factor);
+  return (PixelLanes(red) << 11) | (PixelLanes(green) << 5) | PixelLanes(blue);
+}
+
 // Pictures live until the process ends: allocated once while loading.
 Rgb565* AllocatePicture(std::int32_t pixels) { return new Rgb565[pixels](); }
 
@@ -72,17 +85,23 @@ void Crossfade(Rgb565* destination, const Rgb565* a, const Rgb565* b, std::int32
     return;
   }
   // Each channel: a + ((b - a) * t) >> 8 with an arithmetic shift, so a
-  // falling channel rounds towards b's side of a (31 -> 0 at t = 1 gives 30).
-  // The products stay within 16 bits plus sign; no clamping is needed.
+  // falling channel rounds towards minus infinity (31 -> 0 at t = 1 gives 30).
+  // Every product fits 16 bits with its sign (63 * 254), so eight pixels are
+  // blended at once in 16-bit vector lanes; the results lie between a and b,
+  // no clamping. The last n / 2 mod 8 pixels go one by one.
   const std::uint32_t pixels = n / 2;
-  for (std::uint32_t k = 0; k < pixels; ++k) {
-    const std::int32_t pa = a[k], pb = b[k];
-    const std::int32_t ra = pa >> 11, ga = (pa >> 5) & 63, ba = pa & 31;
-    const std::int32_t rb = pb >> 11, gb = (pb >> 5) & 63, bb = pb & 31;
-    const std::int32_t r = ra + (((rb - ra) * t) >> 8);
-    const std::int32_t g = ga + (((gb - ga) * t) >> 8);
-    const std::int32_t bl = ba + (((bb - ba) * t) >> 8);
-    destination[k] = static_cast<Rgb565>((r << 11) | (g << 5) | bl);
+  const Lanes factor = Lanes{} + static_cast<std::int16_t>(t);
+  std::uint32_t k = 0;
+  for (; k + 8 <= pixels; k += 8) {
+    PixelLanes pa, pb;
+    std::memcpy(&pa, a + k, sizeof pa);
+    std::memcpy(&pb, b + k, sizeof pb);
+    const PixelLanes out = Blend(pa, pb, factor);
+    std::memcpy(destination + k, &out, sizeof out);
+  }
+  for (; k < pixels; ++k) {
+    const PixelLanes out = Blend(PixelLanes{} + a[k], PixelLanes{} + b[k], factor);
+    destination[k] = out[0];
   }
 }
 

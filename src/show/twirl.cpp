@@ -52,23 +52,23 @@ void ClearBelowBlocks() {
 }
 
 void ComputeTwirlGrid() {
-  // Extended precision and ties-to-even rounding (the default rounding mode
-  // of nearbyint) make the mesh identical on every x86-64 machine.
-  const long double t = TwirlTicks;
-  const long double twist = std::sin(t * 0.006L) * 0.4L;
-  const long double scale = std::sin(t * 0.025L) + 1.0L;
+  // Double precision and ties-to-even rounding (the default rounding mode of
+  // nearbyint) make the mesh identical on every machine.
+  const double t = TwirlTicks;
+  const double twist = std::sin(t * 0.006) * 0.4;
+  const double scale = std::sin(t * 0.025) + 1.0;
   for (std::int32_t i = 0; i < GridColumns; ++i)
     for (std::int32_t j = 0; j < GridRows; ++j) {
-      const long double dx = i - 20, dy = j - 11;
-      const long double r = std::sqrt(dx * dx + dy * dy) * scale + 10;
+      const double dx = i - 20, dy = j - 11;
+      const double r = std::sqrt(dx * dx + dy * dy) * scale + 10;
       // The sine and cosine take different phase speeds on purpose: the pair
       // is no pure rotation, so the mesh also shears and pulses.
-      const long double sn = std::sin(twist * r + t * 0.0001L);
-      const long double cs = std::cos(twist * r + t * 0.01L);
-      const long double x = std::nearbyint((dx * sn - dy * cs) * 100 / r + 320);
-      const long double y = std::nearbyint((dx * cs + dy * sn) * 100 / r + 180);
-      WarpGrid[i][j].X = static_cast<std::int32_t>(std::clamp(x, 0.0L, 639.0L));
-      WarpGrid[i][j].Y = static_cast<std::int32_t>(std::clamp(y, 0.0L, 359.0L));
+      const double sn = std::sin(twist * r + t * 0.0001);
+      const double cs = std::cos(twist * r + t * 0.01);
+      const double x = std::nearbyint((dx * sn - dy * cs) * 100 / r + 320);
+      const double y = std::nearbyint((dx * cs + dy * sn) * 100 / r + 180);
+      WarpGrid[i][j].X = static_cast<std::int32_t>(std::clamp(x, 0.0, 639.0));
+      WarpGrid[i][j].Y = static_cast<std::int32_t>(std::clamp(y, 0.0, 359.0));
     }
 }
 
