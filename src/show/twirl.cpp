@@ -25,12 +25,6 @@ constexpr std::int32_t PictureWidth = 640;
 constexpr std::int32_t PictureHeight = 480;
 constexpr std::int32_t ShadeEntries = 65536;
 
-// Two pixels per 32-bit store, the lower-addressed one first.
-inline void StorePair(Rgb565* destination, Rgb565 first, Rgb565 second) {
-  const std::uint32_t pair = std::uint32_t(first) | (std::uint32_t(second) << 16);
-  std::memcpy(destination, &pair, sizeof pair);
-}
-
 }  // namespace
 
 void LoadTwirlAssets() {
@@ -72,48 +66,11 @@ void ComputeTwirlGrid() {
     }
 }
 
-// Format notes on the stepping: every 8.8 quantity here is a pixel coordinate
-// times 256, and a coordinate is its value shifted right by 8 (floor, also
-// for negative steps). Along a row the source offset advances by the whole
-// parts of the steps, and by one more pixel or row whenever the byte that
-// collects the fractional parts carries. The sum over k pixels is then exactly
-// floor(k * step / 256), with no multiplication or division per pixel.
 void WarpBlock(Rgb565* target, const Rgb565* source, std::int32_t destX, std::int32_t destY,
                std::int32_t x00, std::int32_t y00, std::int32_t x10, std::int32_t y10, std::int32_t x01,
                std::int32_t y01, std::int32_t x11, std::int32_t y11) {
-  std::int32_t leftX = x00 * 256, leftY = y00 * 256, rightX = x10 * 256, rightY = y10 * 256;
-  const std::int32_t leftStepX = (x01 - x00) * 16, leftStepY = (y01 - y00) * 16;
-  const std::int32_t rightStepX = (x11 - x10) * 16, rightStepY = (y11 - y10) * 16;
-  Rgb565* row = target + destY * shell::ScreenWidth + destX;
-  for (std::int32_t r = 0; r < BlockSide; ++r) {
-    const std::int32_t xl = leftX >> 8, yl = leftY >> 8;
-    const std::int32_t stepX = ((rightX >> 8) - xl) * 16, stepY = ((rightY >> 8) - yl) * 16;
-    const std::int32_t advance = (stepX >> 8) + (stepY >> 8) * SourceStride;
-    const std::uint32_t fractionX = static_cast<std::uint32_t>(stepX) & 255;
-    const std::uint32_t fractionY = static_cast<std::uint32_t>(stepY) & 255;
-    std::int32_t offset = yl * SourceStride + xl;
-    std::uint32_t carryX = 0, carryY = 0;
-    auto next = [&]() {
-      const Rgb565 pixel = source[offset];
-      offset += advance;
-      carryX += fractionX;
-      carryY += fractionY;
-      offset += static_cast<std::int32_t>(carryX >> 8) + static_cast<std::int32_t>(carryY >> 8) * SourceStride;
-      carryX &= 255;
-      carryY &= 255;
-      return pixel;
-    };
-    for (std::int32_t k = 0; k < BlockSide; k += 2) {
-      const Rgb565 first = next();
-      const Rgb565 second = next();
-      StorePair(row + k, first, second);
-    }
-    leftX += leftStepX;
-    leftY += leftStepY;
-    rightX += rightStepX;
-    rightY += rightStepY;
-    row += shell::ScreenWidth;
-  }
+  StepBlock(target + destY * shell::ScreenWidth + destX, shell::ScreenWidth, x00, y00, x10, y10, x01, y01, x11,
+            y11, 0, 0, 0, 0, [source](std::int32_t offset, std::int32_t) { return source[offset]; });
 }
 
 void TwirlFrame() {

@@ -1,7 +1,6 @@
 #include "show/warp.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/state.h"
 #include "shell/frame_buffer.h"
@@ -37,53 +36,16 @@ void ComputeWobbleGrid() {
     }
 }
 
-// The geometry steps exactly as WarpBlock's (see there); the level is one
-// more 8.8 quantity interpolated down the block's sides and along each row.
+// The level is one more quantity interpolated like the coordinates; each
+// pixel is the source's palette index lit through WobbleShades at that level.
 void WarpBlockShaded(Rgb565* target, const std::uint8_t* source, std::int32_t destX, std::int32_t destY,
                      std::int32_t x00, std::int32_t y00, std::int32_t x10, std::int32_t y10,
                      std::int32_t x01, std::int32_t y01, std::int32_t x11, std::int32_t y11,
                      std::int32_t s00, std::int32_t s10, std::int32_t s01, std::int32_t s11) {
-  std::int32_t leftX = x00 * 256, leftY = y00 * 256, rightX = x10 * 256, rightY = y10 * 256;
-  std::int32_t leftS = s00 * 256, rightS = s10 * 256;
-  const std::int32_t leftStepX = (x01 - x00) * 16, leftStepY = (y01 - y00) * 16;
-  const std::int32_t rightStepX = (x11 - x10) * 16, rightStepY = (y11 - y10) * 16;
-  const std::int32_t leftStepS = (s01 - s00) * 16, rightStepS = (s11 - s10) * 16;
-  Rgb565* row = target + destY * shell::ScreenWidth + destX;
-  for (std::int32_t r = 0; r < BlockSide; ++r) {
-    const std::int32_t xl = leftX >> 8, yl = leftY >> 8, sl = leftS >> 8;
-    const std::int32_t stepX = ((rightX >> 8) - xl) * 16, stepY = ((rightY >> 8) - yl) * 16;
-    const std::int32_t stepS = ((rightS >> 8) - sl) * 16;
-    const std::int32_t advance = (stepX >> 8) + (stepY >> 8) * SourceStride;
-    const std::uint32_t fractionX = static_cast<std::uint32_t>(stepX) & 255;
-    const std::uint32_t fractionY = static_cast<std::uint32_t>(stepY) & 255;
-    std::int32_t offset = yl * SourceStride + xl;
-    std::int32_t shade = sl * 256;
-    std::uint32_t carryX = 0, carryY = 0;
-    auto next = [&]() {
-      const Rgb565 pixel = WobbleShades[((shade >> 8) << 8) + source[offset]];
-      shade += stepS;
-      offset += advance;
-      carryX += fractionX;
-      carryY += fractionY;
-      offset += static_cast<std::int32_t>(carryX >> 8) + static_cast<std::int32_t>(carryY >> 8) * SourceStride;
-      carryX &= 255;
-      carryY &= 255;
-      return pixel;
-    };
-    for (std::int32_t k = 0; k < BlockSide; k += 2) {
-      const Rgb565 first = next();
-      const Rgb565 second = next();
-      const std::uint32_t pair = std::uint32_t(first) | (std::uint32_t(second) << 16);
-      std::memcpy(row + k, &pair, sizeof pair);
-    }
-    leftX += leftStepX;
-    leftY += leftStepY;
-    rightX += rightStepX;
-    rightY += rightStepY;
-    leftS += leftStepS;
-    rightS += rightStepS;
-    row += shell::ScreenWidth;
-  }
+  const Rgb565* shades = WobbleShades;
+  StepBlock(target + destY * shell::ScreenWidth + destX, shell::ScreenWidth, x00, y00, x10, y10, x01, y01, x11,
+            y11, s00, s10, s01, s11,
+            [source, shades](std::int32_t offset, std::int32_t level) { return shades[(level << 8) + source[offset]]; });
 }
 
 void WarpFrame() {
