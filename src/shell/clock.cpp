@@ -79,8 +79,7 @@ void StopClock() {
   StopRequest.store(true, std::memory_order_relaxed);
   if (ClockThread.joinable()) ClockThread.join();
   ClockRunning.store(false, std::memory_order_relaxed);
+  StopRequest.store(false, std::memory_order_relaxed);
 }
-
-bool ClockStopRequested() { return StopRequest.load(std::memory_order_relaxed); }
 
 }  // namespace shell

@@ -43,6 +43,5 @@ void RunFrame();
 // Asks the clock thread to stop and waits until it has. The thread honours the
 // request before its next handler call; a no-op when no thread runs.
 void StopClock();
-bool ClockStopRequested();
 
 }  // namespace shell

@@ -21,7 +21,6 @@ struct Mailbox {
   std::unique_ptr<Rgb565[]> Shown = std::make_unique<Rgb565[]>(ViewPixels);
   bool Fresh = false;
   bool Closed = false;
-  std::uint32_t Taken = 0;
 };
 
 Mailbox& TheMailbox() {
@@ -59,7 +58,6 @@ bool TakeFrame(const Rgb565*& view) {
   if (!box.Fresh || box.Closed) return false;
   box.Waiting.swap(box.Shown);
   box.Fresh = false;
-  ++box.Taken;
   view = box.Shown.get();
   return true;
 }
@@ -71,16 +69,17 @@ void CloseMailbox() {
   box.Fresh = false;
 }
 
+void OpenMailbox() {
+  Mailbox& box = TheMailbox();
+  std::lock_guard<std::mutex> hold(box.Lock);
+  box.Closed = false;
+  box.Fresh = false;
+}
+
 bool MailboxClosed() {
   Mailbox& box = TheMailbox();
   std::lock_guard<std::mutex> hold(box.Lock);
   return box.Closed;
-}
-
-std::uint32_t FramesTaken() {
-  Mailbox& box = TheMailbox();
-  std::lock_guard<std::mutex> hold(box.Lock);
-  return box.Taken;
 }
 
 }  // namespace shell

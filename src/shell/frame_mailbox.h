@@ -26,8 +26,7 @@ bool TakeFrame(const Rgb565*& view);
 // still waiting is dropped, so nothing handed from now on reaches the window.
 void CloseMailbox();
 bool MailboxClosed();
-
-// Views taken by the main thread since start-up.
-std::uint32_t FramesTaken();
+// An empty, open mailbox, as at start-up.
+void OpenMailbox();
 
 }  // namespace shell

@@ -1,5 +1,6 @@
 #include "shell/lifecycle.h"
 
+#include "assets/asset_file.h"
 #include "shell/clock.h"
 #include "show/sections.h"
 #include "show/sequencer.h"
@@ -12,15 +13,18 @@ void StartSubsystems() {
   // with LightRange 100, the asset store's start-up and the AddTable build.
 }
 
+// A missing archive is not examined here: it shows itself in the assets that
+// then cannot be found.
 std::string LoadShow() {
-  // Still to be wired: registering "qvane.dat" before the loaders, closing it
-  // after them, and the loaders' error check naming the failed asset.
+  assets::Archive* showArchive = assets::OpenArchive("qvane.dat", 0);
   show::LoadIntroAssets();
   show::LoadLandscapeAssets();
   show::LoadTwirlAssets();
   show::LoadTunnelAssets();
   show::LoadWaterAssets();
   show::LoadSpaceAssets();
+  // Still to be wired: the loaders' error check naming the failed asset.
+  if (showArchive != nullptr) assets::CloseArchive(showArchive);
   show::PrerenderLandscape();
   return {};
 }

@@ -1,0 +1,91 @@
+#include "shell/shot_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/clock.h"
+#include "shell/frame_buffer.h"
+
+namespace {
+
+struct ParseCase {
+  std::vector<std::string> Arguments;
+  bool Valid;
+  std::vector<std::uint32_t> Ticks;
+};
+
+TEST(ParseShotArguments, NeedsADirectoryAndPlainTickNumbers) {
+  const ParseCase cases[] = {
+      {{"out", "0"}, true, {0}},
+      {{"out", "6000", "0", "600", "600"}, true, {0, 600, 6000}},
+      {{"out", "1000000"}, true, {1000000}},
+      {{}, false, {}},
+      {{"out"}, false, {}},
+      {{"", "5"}, false, {}},
+      {{"out", ""}, false, {}},
+      {{"out", "-1"}, false, {}},
+      {{"out", "+1"}, false, {}},
+      {{"out", "12x"}, false, {}},
+      {{"out", "0x10"}, false, {}},
+      {{"out", "1000001"}, false, {}},
+      {{"out", "99999999999999999999"}, false, {}},
+  };
+  for (const ParseCase& c : cases) {
+    shell::ShotRequest request;
+    const bool valid = shell::ParseShotArguments(c.Arguments, request);
+    const std::string shown = c.Arguments.size() > 1 ? c.Arguments[1] : "(short)";
+    EXPECT_EQ(valid, c.Valid) << shown;
+    if (valid) {
+      EXPECT_EQ(request.Directory, "out");
+      EXPECT_EQ(request.Ticks, c.Ticks) << shown;
+    }
+  }
+}
+
+// A show whose frame paints the tick count into the view's first pixel, so
+// each written picture tells which tick it followed.
+void PaintTickFrame() {
+  shell::BeginFrame();
+  shell::ViewBase[0] = static_cast<Rgb565>(shell::TickCount.load() + 1);
+  shell::ViewBase[640 * 360 - 1] = 0xFFFF;
+  shell::PresentFrame();
+}
+
+std::vector<std::string> Paths;
+std::vector<Rgb565> FirstViewPixels;
+std::vector<bool> BandsBlack;
+std::string RecordShot(const std::string& path, const Rgb565* client) {
+  Paths.push_back(path);
+  FirstViewPixels.push_back(client[60 * 640]);
+  bool black = client[419 * 640 + 639] == 0xFFFF;
+  for (int i = 0; i < 60 * 640; ++i) black = black && client[i] == 0 && client[420 * 640 + i] == 0;
+  BandsBlack.push_back(black);
+  return path.find("/7.png") != std::string::npos ? "disk full" : "";
+}
+
+TEST(RunShots, WritesTheFrameThatFollowsEachRequestedTick) {
+  shell::InitFrameBuffer();
+  shell::SetBlitSink(shell::ShotSink);
+  shell::ResetClock();
+  shell::LetterboxMode = true;
+  shell::TickHandler = nullptr;
+  shell::FrameHandler = PaintTickFrame;
+  shell::TicksEnabled = true;
+  shell::FramesEnabled = true;
+
+  shell::ShotRequest request{"dir", {0, 1, 5, 7, 9}};
+  EXPECT_EQ(shell::RunShots(request, RecordShot), "disk full");
+  EXPECT_EQ(Paths, (std::vector<std::string>{"dir/0.png", "dir/1.png", "dir/5.png", "dir/7.png"}));
+  EXPECT_EQ(FirstViewPixels, (std::vector<Rgb565>{1, 2, 6, 8}));
+  EXPECT_EQ(BandsBlack, (std::vector<bool>{true, true, true, true}));
+  EXPECT_EQ(shell::TickCount.load(), 7u);  // stopped at the failed write
+
+  shell::SetBlitSink(nullptr);
+  shell::FramesEnabled = false;
+  shell::TicksEnabled = false;
+  shell::LetterboxMode = false;
+}
+
+}  // namespace
