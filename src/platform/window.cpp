@@ -75,7 +75,17 @@ std::string StartVideo() {
   // The X11 class the window is registered under; this SDL reads it from
   // its own environment variable.
   setenv("SDL_VIDEO_X11_WMCLASS", "ORVA.", 1);
+  // Present through the window system's own image transfer, not through an
+  // OpenGL texture: one copy per frame, and no driver threads of its own.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return SDL_GetError();
+  // Without a display SDL falls back to drivers that show nothing; for the
+  // show that is no display at all.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return "no display found";
+  }
   VideoStarted = true;
   const Uint32 wake = SDL_RegisterEvents(1);
   if (wake == static_cast<Uint32>(-1)) return SDL_GetError();

@@ -53,6 +53,13 @@ std::thread::id MainThread;
 
 bool SoundWanted() { return !shell::HasSwitch("nosound"); }
 
+bool HelpWanted() { return shell::HasSwitch("?") || shell::HasSwitch("h") || shell::HasSwitch("help"); }
+
+[[noreturn]] void ShowHelp() {
+  platform::ShowMessageBox("nosound : DISABLE SOUND", platform::BoxIcon::Question);
+  Exit(ExitFailure);
+}
+
 [[noreturn]] void ReportSoundError() {
   std::string text = std::string("Midas Sound Error: ") +
                      platform::SoundErrorMessage(platform::SoundLastError());
@@ -160,7 +167,10 @@ int main(int argc, char** argv) {
   shell::ViewBase = nullptr;
 
   shell::ClockRunning.store(false, std::memory_order_relaxed);
+  // Without a display the help still answers (on stderr) rather than the
+  // window's failure.
   if (std::string cause = platform::StartVideo(); !cause.empty()) {
+    if (HelpWanted()) ShowHelp();
     std::fprintf(stderr, "no display: %s\n", cause.c_str());
     Fail("Register Window Class failed");
   }
@@ -173,10 +183,7 @@ int main(int argc, char** argv) {
   shell::SetBlitSink(WindowSink);
   shell::StartSubsystems();
 
-  if (shell::HasSwitch("?") || shell::HasSwitch("h") || shell::HasSwitch("help")) {
-    platform::ShowMessageBox("nosound : DISABLE SOUND", platform::BoxIcon::Question);
-    Exit(ExitFailure);
-  }
+  if (HelpWanted()) ShowHelp();
 
   if (SoundWanted()) StartSound();
 

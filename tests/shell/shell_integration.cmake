@@ -1,0 +1,25 @@
+# Integration tests of the real program: switches, the window under Xvfb,
+# sound through SDL's disk audio driver and the headless --shot driver. In a
+# ThreadSanitizer build only the window test and the unit tests run, labelled
+# tsan.
+add_executable(write_test_module ${dir}/programs/write_test_module.cpp)
+find_package(X11 REQUIRED)
+add_executable(close_window ${dir}/programs/close_window.cpp)
+target_link_libraries(close_window PRIVATE X11::X11)
+
+if(QV_TSAN)
+  add_test(NAME shell_window_tsan
+           COMMAND ${dir}/window_test.sh $<TARGET_FILE:quorvane> $<TARGET_FILE:close_window>)
+  add_test(NAME shell_unit_tsan COMMAND test_shell)
+  set_tests_properties(shell_window_tsan shell_unit_tsan PROPERTIES LABELS tsan
+    ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1 exitcode=66 second_deadlock_stack=1")
+else()
+  add_test(NAME shell_window
+           COMMAND ${dir}/window_test.sh $<TARGET_FILE:quorvane> $<TARGET_FILE:close_window>)
+  add_test(NAME shell_switches COMMAND ${dir}/switches_test.sh $<TARGET_FILE:quorvane>)
+  add_test(NAME shell_sound
+           COMMAND ${dir}/sound_test.sh $<TARGET_FILE:quorvane> $<TARGET_FILE:write_test_module>)
+  add_test(NAME shell_shot COMMAND ${dir}/shot_test.sh $<TARGET_FILE:quorvane>)
+  set_tests_properties(shell_window shell_switches shell_sound shell_shot PROPERTIES
+    LABELS integration TIMEOUT 180)
+endif()

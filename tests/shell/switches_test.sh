@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The command-line switches of the real program: the help box and its exit
+# code, switches that must not count as help, and "nosound" anywhere among the
+# arguments making no sound call at all.
+# Usage: switches_test.sh PROGRAM
+set -uo pipefail
+QV_BIN=$1
+source "$(dirname "$0")/x_session.sh"
+WORK_DIR=$(mktemp -d)
+trap stop_session EXIT
+cd "$WORK_DIR" || exit 1
+help_text='nosound : DISABLE SOUND'
+
+# Without a display the help text goes to stderr; the other arguments reach
+# the window step, which fails there.
+for argument in '?' h help /HELP -h Help -HELP /h; do
+  env -u DISPLAY -u WAYLAND_DISPLAY "$QV_BIN" x "$argument" 2>"$WORK_DIR/stderr"
+  code=$?
+  [[ $code -eq 6 ]] || fail "$argument: exit code $code"
+  grep -qx "$help_text" "$WORK_DIR/stderr" || fail "$argument: no help text: $(cat "$WORK_DIR/stderr")"
+done
+for argument in --help help2 /?x '' hh /-h; do
+  env -u DISPLAY -u WAYLAND_DISPLAY "$QV_BIN" "$argument" 2>"$WORK_DIR/stderr"
+  code=$?
+  [[ $code -eq 6 ]] || fail "$argument: exit code $code"
+  grep -q "$help_text" "$WORK_DIR/stderr" && fail "$argument: showed the help text"
+  grep -qx 'Register Window Class failed' "$WORK_DIR/stderr" || fail "$argument: $(cat "$WORK_DIR/stderr")"
+done
+
+start_xvfb
+WORK_DIR=$(mktemp -d)
+cd "$WORK_DIR" || exit 1
+
+# With a display the help is a message box; closing it ends with 6.
+start_show -H
+dismiss_box_and_expect 6
+grep -qx "$help_text" "$WORK_DIR/stderr" || fail "help box text: $(cat "$WORK_DIR/stderr")"
+
+# "nosound" anywhere: the show runs without qvane.mod and SDL's disk audio
+# driver never writes its file, because no sound call is made.
+export SDL_AUDIODRIVER=disk
+for arguments in 'nosound' 'x /NOSOUND' '-NoSound y'; do
+  export SDL_DISKAUDIOFILE="$WORK_DIR/audio.raw"
+  # shellcheck disable=SC2086
+  start_show $arguments
+  window=$(wait_for main_window 30) || fail "$arguments: no window: $(cat "$WORK_DIR/stderr")"
+  sleep 0.5
+  send_keys "$window" q
+  dismiss_box_and_expect 0
+  grep -q 'Midas' "$WORK_DIR/stderr" && fail "$arguments: a sound call was made"
+  [[ -e $WORK_DIR/audio.raw ]] && fail "$arguments: audio was opened"
+done
+echo "switches test passed"

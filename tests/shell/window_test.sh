@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The show's window under a real X server: its size, class and letterbox, keys
+# and the close box ending the show, the closing report and the exit code.
+# Usage: window_test.sh PROGRAM CLOSE_WINDOW_TOOL
+set -uo pipefail
+QV_BIN=$1
+CLOSE_WINDOW=$2
+source "$(dirname "$0")/x_session.sh"
+start_xvfb
+WORK_DIR=$(mktemp -d)
+cd "$WORK_DIR" || exit 1
+
+# A key ends the show; keys held with Alt do not.
+start_show nosound
+window=$(wait_for main_window 30) || fail "no window titled Quorvane; stderr: $(cat "$WORK_DIR/stderr")"
+geometry=$(xwininfo -id "$window")
+grep -q 'Width: 640' <<<"$geometry" || fail "client width: $geometry"
+grep -q 'Height: 480' <<<"$geometry" || fail "client height: $geometry"
+xprop -id "$window" WM_CLASS | grep -q '"ORVA."' || fail "class: $(xprop -id "$window" WM_CLASS)"
+
+sleep 1.5
+import -window "$window" "$WORK_DIR/during.png" || fail "screenshot"
+[[ $(identify -format '%wx%h' "$WORK_DIR/during.png") == 640x480 ]] || fail "screenshot size"
+[[ $(maximum_in "$WORK_DIR/during.png" 640x60+0+0) == 0 ]] || fail "lines 0..59 are not black"
+[[ $(maximum_in "$WORK_DIR/during.png" 640x60+0+420) == 0 ]] || fail "lines 420..479 are not black"
+[[ $(maximum_in "$WORK_DIR/during.png" 640x360+0+60) != 0 ]] || fail "the view is black"
+
+send_keys "$window" alt+x
+sleep 1
+kill -0 "$SHOW_PID" 2>/dev/null || fail "a key held with Alt ended the show"
+[[ -z $(message_box) ]] || fail "a key held with Alt brought up the report"
+
+send_keys "$window" space
+dismiss_box_and_expect 0
+grep -q '^aVERAGE:... fPS$' "$WORK_DIR/stderr" || fail "report: $(cat "$WORK_DIR/stderr")"
+expect_clean_stderr
+
+# The close box does the same.
+start_show nosound
+window=$(wait_for main_window 30) || fail "no window on the second run"
+sleep 1
+"$CLOSE_WINDOW" "$window" || fail "close request"
+dismiss_box_and_expect 0
+grep -q '^aVERAGE:... fPS$' "$WORK_DIR/stderr" || fail "report after close: $(cat "$WORK_DIR/stderr")"
+expect_clean_stderr
+echo "window test passed: $(cat "$WORK_DIR/stderr")"
