@@ -21,7 +21,8 @@
      grid warp  116 bpm   Dm Am F E, the groove fills up, motif c on the lead
      tunnel     150 bpm   Am G F E, octave bass, sixteenth hats, the lead's
                           arpeggio riff and the theme's head
-     water      100 bpm   F Em Dm Am, two bars each: pad, bell, no snare
+     water      100 bpm   F Em Dm Am, two bars each: pad, bell and its echo,
+                          no snare
      space      130 bpm   Am F C G; the theme returns, a snare roll and a
                           riser to the impact, then theme B's climax
      ending     110 bpm   Am F C G Am F G E, thinning out; the E leads back
@@ -166,6 +167,18 @@ void Melody(Part& p, int row, std::string_view tokens, int sample, int volume, i
   }
 }
 
+// An echo: the notes of `source` between rows from and to, repeated `delay`
+// rows later on `target` at a fraction of their volume. Four channels leave
+// no room for a reverb; a free channel repeating the bell makes the space.
+void Echo(Part& p, int from, int to, int source, int target, int delay, int percent) {
+  for (int row = from; row < to && row + delay < static_cast<int>(p.Rows.size()); ++row) {
+    const Cell cell = p.Rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(source)];
+    if (cell.Note == 0) continue;
+    const int volume = cell.Effect == SetVolume ? cell.Param : DefaultVolume(cell.Sample);
+    Note(p, row + delay, target, cell.Note, cell.Sample, volume * percent / 100);
+  }
+}
+
 // --- The themes -------------------------------------------------------------
 
 // The main theme over Am F C G / Am F G E: motif a, its answer, motif a
@@ -252,6 +265,7 @@ Part Intro() {
   for (int bar = 0; bar < 4; ++bar) PadSwell(p, BarRow(bar, 0), chords[static_cast<std::size_t>(bar)], 16, levels[bar], levels[bar + 1]);
   Melody(p, BarRow(1, 0), "E-2 ... ... A-2 ... ... B-2 ... C-3 ... ... ... ... ... ... ...", Bell, 20);
   Melody(p, BarRow(3, 0), "D-3 ... ... ... ... ... B-2 ... ... ... ... ... ... ... ... ...", Bell, 24);
+  Echo(p, BarRow(1, 0), BarRow(2, 0), LeadChannel, DrumChannel, 3, 45);
   BassBar(p, 2, chords[2], "R...............", 26);
   BassBar(p, 3, chords[3], "R.......R.......", 32);
   Drums(p, BarRow(2, 0), "..h...h...h...h.");
@@ -421,6 +435,8 @@ Part Water() {
     const int bar = round * 8;
     PadBars(p, bar, Chords, round == 1 ? 34 : 30, 2);
     Melody(p, BarRow(bar, 0), WaterBells, Bell, round == 1 ? 44 : 38);
+    // The first round has no drums: its channel echoes the bell.
+    if (round == 0) Echo(p, BarRow(bar, 0), BarRow(bar + 8, 0), LeadChannel, DrumChannel, 3, 45);
     for (int i = 0; i < 4; ++i) {
       const Chord c = chords[static_cast<std::size_t>(i)];
       BassBar(p, bar + 2 * i, c, "R...............", 36);
@@ -472,16 +488,16 @@ Part Space() {
   Drums(p, impact + 32, GrooveMain);
   Drums(p, impact + 48, GrooveMainFill);
   Drums(p, impact + 64, "x.h.s.h.");
-  BassBars(p, ImpactBar, "Am F G E", BassMain, 60);
-  BassBar(p, ImpactBar + 4, ParseChord("Am"), "R.R.O.R.", 60);
-  PadBars(p, ImpactBar, "Am F G E Am", 34);
+  BassBars(p, ImpactBar, "Am F G E", BassMain, 64);
+  BassBar(p, ImpactBar + 4, ParseChord("Am"), "R.R.O.R.", 64);
+  PadBars(p, ImpactBar, "Am F G E Am", 44);
   Melody(p, impact,
          "A-3 ... ... ... ... ... ... ... E-3 ... ... ... A-3 ... B-3 ... "
          "C-3 ... ... ... A-3 ... ... ... ... ... ... ... G-3 ... F-3 ... "
          "D-3 ... ... ... G-3 ... ... ... ... ... ... ... B-3 ... ... ... "
          "G#3 ... ... ... ... ... ... ... E-3 ... ... ... B-3 ... ... ... "
          "A-3 ... ... ... ... ... ... ...",
-         Lead, 48);
+         Lead, 56);
   return p;
 }
 
@@ -505,6 +521,7 @@ Part Ending() {
                           "B-2 ... ... ... ... ... ... ... ... ... ... ... ... ... ... ... "
                           "G#2 ... ... ... ... ... ... ... ... ... ... ... ... ... ... ...",
          Bell, 28);
+  Echo(p, BarRow(4, 0), BarRow(8, 0), LeadChannel, DrumChannel, 3, 40);
   // Silence the bass before the module loops into the intro's quiet start.
   Cut(p, BarRow(7, 8), BassChannel);
   // Leave the tempo where a player starts: the first tick of the loop's
