@@ -74,6 +74,7 @@ void WalkEdge(const Corner<N>& p1, const Corner<N>& p2, const EdgeSide<N>& side,
   if (p1.Y >= rows || p2.Y < 0) return;
   if (p1.Y == p2.Y) {
     side.X[p1.Y] = p1.X;
+#pragma GCC unroll 3
     for (std::size_t k = 0; k < N; ++k) side.Values[k][p1.Y] = p1.Values[k];
     return;
   }
@@ -83,6 +84,7 @@ void WalkEdge(const Corner<N>& p1, const Corner<N>& p2, const EdgeSide<N>& side,
   const std::int64_t xStep = (std::int64_t{p2.X} - p1.X) * 256 / count;
   std::array<std::int64_t, N> value;
   std::array<std::int64_t, N> step;
+#pragma GCC unroll 3
   for (std::size_t k = 0; k < N; ++k) {
     value[k] = std::int64_t{p1.Values[k]} * 256;
     step[k] = (std::int64_t{p2.Values[k]} - p1.Values[k]) * 256 / count;
@@ -92,12 +94,14 @@ void WalkEdge(const Corner<N>& p1, const Corner<N>& p2, const EdgeSide<N>& side,
   std::int32_t row = p1.Y;
   if (row < 0) {
     x -= xStep * row;
+#pragma GCC unroll 3
     for (std::size_t k = 0; k < N; ++k) value[k] -= step[k] * row;
     row = 0;
   }
   for (; row <= last; ++row) {
     side.X[row] = static_cast<std::int32_t>(x / 256);
     x += xStep;
+#pragma GCC unroll 3
     for (std::size_t k = 0; k < N; ++k) {
       side.Values[k][row] = static_cast<std::int32_t>(value[k] >> 8);
       value[k] += step[k];
@@ -130,6 +134,7 @@ void FillTriangle(Rgb565* target, Corner<N> a, Corner<N> b, Corner<N> c, const E
     }
     std::array<std::int32_t, N> vl;
     std::array<std::int32_t, N> vr;
+#pragma GCC unroll 3
     for (std::size_t k = 0; k < N; ++k) {
       vl[k] = left.Values[k][y];
       vr[k] = right.Values[k][y];
@@ -142,6 +147,7 @@ void FillTriangle(Rgb565* target, Corner<N> a, Corner<N> b, Corner<N> c, const E
     std::array<std::int64_t, N> step;
     if constexpr (N > 0) {
       const std::int64_t length = std::int64_t{xr} - xl;
+#pragma GCC unroll 3
       for (std::size_t k = 0; k < N; ++k) {
         value[k] = std::int64_t{vl[k]} * 256;
         step[k] = (std::int64_t{vr[k]} - vl[k]) * 256 / length;
@@ -150,6 +156,7 @@ void FillTriangle(Rgb565* target, Corner<N> a, Corner<N> b, Corner<N> c, const E
     if (xl < 0) {
       if (xr < 0) continue;
       // The span is sampled as if drawn from its true start.
+#pragma GCC unroll 3
       for (std::size_t k = 0; k < N; ++k) value[k] -= step[k] * xl;
       xl = 0;
     }
@@ -160,6 +167,7 @@ void FillTriangle(Rgb565* target, Corner<N> a, Corner<N> b, Corner<N> c, const E
     if (xl == xr) continue;
     std::array<std::uint32_t, N> accumulator;
     std::array<std::uint32_t, N> increment;
+#pragma GCC unroll 3
     for (std::size_t k = 0; k < N; ++k) {
       accumulator[k] = static_cast<std::uint32_t>(value[k]);
       increment[k] = static_cast<std::uint32_t>(step[k]);
