@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <libopenmpt/libopenmpt.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "music/composition.h"
+#include "music/instruments.h"
 #include "music/module.h"
 
 namespace forge::music {
@@ -87,6 +89,38 @@ TEST(Playback, PartsStartWithTheShowsSections) {
     EXPECT_NEAR(played, tick * 0.016, 1.0) << name;
     std::printf("%-10s order %2d  starts %7.2f s  (section %7.2f s)  lasts %6.2f s\n", name, plan[i].Order,
                 played, tick * 0.016, plan[i].Seconds);
+  }
+}
+
+// The impact sound lands on the show's big moments: the landscape's five
+// flashes (their brightest ticks 3600, 3650, ... 3800 of the landscape), the
+// show title coming out of white, and the asteroid striking the moon (tick
+// 2550 of the space section).
+TEST(Playback, ImpactsLandOnTheBigMoments) {
+  const Module module = ComposeModule(nullptr);
+  Player player(WriteModule(module));
+  ASSERT_NE(player.Module, nullptr);
+  std::vector<double> impacts;
+  for (std::size_t order = 0; order < module.Order.size(); ++order) {
+    const Pattern& pattern = module.Patterns[static_cast<std::size_t>(module.Order[order])];
+    for (int row = 0; row < RowsPerPattern; ++row) {
+      for (const Cell& cell : pattern.Rows[static_cast<std::size_t>(row)]) {
+        if (cell.Note != 0 && cell.Sample == Impact) {
+          impacts.push_back(openmpt_module_set_position_order_row(player.Module, static_cast<std::int32_t>(order), row));
+        }
+      }
+    }
+  }
+  const std::pair<int, double> moments[] = {
+      {635 + 3600, 0.15}, {635 + 3650, 0.15}, {635 + 3700, 0.15}, {635 + 3750, 0.15}, {635 + 3800, 0.15},
+      {5780, 0.5},          // show title
+      {16234 + 2550, 0.5},  // the impact in space
+  };
+  for (const auto& [tick, tolerance] : moments) {
+    const double at = tick * 0.016;
+    double nearest = 1e9;
+    for (double t : impacts) nearest = std::min(nearest, std::fabs(t - at));
+    EXPECT_LE(nearest, tolerance) << "no impact near " << at << " s";
   }
 }
 
