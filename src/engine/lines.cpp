@@ -5,7 +5,9 @@
 #include "shell/frame_buffer.h"
 
 // Points and lines: the primitives of the dot and wireframe polygon types and
-// of the tree's branches. Every point goes through PutPixel, which clips it.
+// of the tree's branches. A dot is clipped by PutPixel; a line draws exactly
+// the points that passed through PutPixel one by one would leave, but skips
+// the columns and rows outside the view without visiting them.
 
 namespace engine {
 
