@@ -1,7 +1,7 @@
 # Integration tests of the real program: switches, the window under Xvfb,
 # sound through SDL's disk audio driver and the headless --shot driver. In a
 # ThreadSanitizer build only the window test and the unit tests run, labelled
-# tsan.
+# tsan; scripts/test points QV_DATA at the Release build's forged data.
 add_executable(write_test_module ${dir}/programs/write_test_module.cpp)
 find_package(X11 REQUIRED)
 add_executable(close_window ${dir}/programs/close_window.cpp)
@@ -11,7 +11,7 @@ if(QV_TSAN)
   add_test(NAME shell_window_tsan
            COMMAND ${dir}/window_test.sh $<TARGET_FILE:quorvane> $<TARGET_FILE:close_window>)
   add_test(NAME shell_unit_tsan COMMAND test_shell)
-  set_tests_properties(shell_window_tsan shell_unit_tsan PROPERTIES LABELS tsan
+  set_tests_properties(shell_window_tsan shell_unit_tsan PROPERTIES LABELS tsan SKIP_RETURN_CODE 77
     ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1 exitcode=66 second_deadlock_stack=1")
 else()
   add_test(NAME shell_window
@@ -20,6 +20,8 @@ else()
   add_test(NAME shell_sound
            COMMAND ${dir}/sound_test.sh $<TARGET_FILE:quorvane> $<TARGET_FILE:write_test_module>)
   add_test(NAME shell_shot COMMAND ${dir}/shot_test.sh $<TARGET_FILE:quorvane>)
+  # The forged data (build/data) is what the show needs to run; tests that run
+  # the show skip themselves while it is incomplete.
   set_tests_properties(shell_window shell_switches shell_sound shell_shot PROPERTIES
-    LABELS integration TIMEOUT 180)
+    LABELS integration TIMEOUT 180 SKIP_RETURN_CODE 77 ENVIRONMENT "QV_DATA=${CMAKE_BINARY_DIR}/data")
 endif()

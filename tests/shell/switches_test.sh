@@ -36,18 +36,19 @@ start_show -H
 dismiss_box_and_expect 6
 grep -qx "$help_text" "$WORK_DIR/stderr" || fail "help box text: $(cat "$WORK_DIR/stderr")"
 
-# "nosound" anywhere: the show runs without qvane.mod and SDL's disk audio
-# driver never writes its file, because no sound call is made.
+# "nosound" anywhere: no sound call at all. The folder holds neither module
+# nor data, so the program gets past the sound start only when it skips it,
+# and then stops at the first missing asset; SDL's disk audio driver never
+# writes its file.
 export SDL_AUDIODRIVER=disk
+export SDL_DISKAUDIOFILE="$WORK_DIR/audio.raw"
 for arguments in 'nosound' 'x /NOSOUND' '-NoSound y'; do
-  export SDL_DISKAUDIOFILE="$WORK_DIR/audio.raw"
   # shellcheck disable=SC2086
   start_show $arguments
-  window=$(wait_for main_window 30) || fail "$arguments: no window: $(cat "$WORK_DIR/stderr")"
-  sleep 0.5
-  send_keys "$window" q
-  dismiss_box_and_expect 0
+  dismiss_box_and_expect 6
   grep -q 'Midas' "$WORK_DIR/stderr" && fail "$arguments: a sound call was made"
   [[ -e $WORK_DIR/audio.raw ]] && fail "$arguments: audio was opened"
+  grep -q '\.vrk: .*qvane.dat is missing' "$WORK_DIR/stderr" ||
+    fail "$arguments: no start-up failure naming the missing asset: $(cat "$WORK_DIR/stderr")"
 done
 echo "switches test passed"

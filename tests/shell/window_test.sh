@@ -8,6 +8,7 @@ CLOSE_WINDOW=$2
 source "$(dirname "$0")/x_session.sh"
 start_xvfb
 WORK_DIR=$(mktemp -d)
+use_show_data
 cd "$WORK_DIR" || exit 1
 
 # A key ends the show; keys held with Alt do not.

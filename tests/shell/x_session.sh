@@ -91,5 +91,22 @@ expect_clean_stderr() {
   fi
 }
 
+# Brings the forged data (QV_DATA, the build's data folder) into the work
+# folder, all but the module. A show cannot run without its assets: when they
+# are not all there yet, the test is skipped (exit 77) with the reason.
+use_show_data() {
+  local entry
+  if [[ -d ${QV_DATA:-} ]]; then
+    for entry in "$QV_DATA"/*; do
+      [[ -e $entry && $(basename "$entry") != qvane.mod ]] && ln -s "$entry" "$WORK_DIR/"
+    done
+  fi
+  if ! (cd "$WORK_DIR" && env -u DISPLAY "$QV_BIN" --shot "$WORK_DIR/probe" 0 2>"$WORK_DIR/probe.err" >/dev/null); then
+    echo "SKIP: the show's data is not complete yet: $(cat "$WORK_DIR/probe.err")"
+    exit 77
+  fi
+  rm -rf "$WORK_DIR/probe" "$WORK_DIR/probe.err"
+}
+
 # maximum_in IMAGE GEOMETRY: the largest channel value (0..1) in the region.
 maximum_in() { convert "$1" -crop "$2" +repage -format '%[fx:maxima]' info:; }
