@@ -506,8 +506,9 @@ Part Ending() {
   constexpr std::string_view Chords = "Am F C G Am F G E";
   const std::vector<Chord> chords = ParseChords(Chords);
   for (int bar = 0; bar < 8; ++bar) {
+    // The last bar fades to the level at which the intro's pad begins.
     const int volume = 30 - bar * 2;
-    PadSwell(p, BarRow(bar, 0), chords[static_cast<std::size_t>(bar)], 16, volume, volume - 2);
+    PadSwell(p, BarRow(bar, 0), chords[static_cast<std::size_t>(bar)], 16, volume, bar == 7 ? 6 : volume - 2);
     BassBar(p, bar, chords[static_cast<std::size_t>(bar)], bar < 4 ? "R.......R.....5." : "R...............", 44 - bar * 3);
   }
   // Row 0 stays free of drums: its effect column takes the tempo change.
