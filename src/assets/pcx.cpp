@@ -70,15 +70,15 @@ void LoadPcx(std::span<std::uint8_t> destination, const std::string& name) {
   // cannot fit it.
   const std::uint32_t n = size - PcxHeaderBytes - PaletteBytes;
   if (reader.Failure == 0 && n > 2 * std::uint64_t{destination.size()} + 2) FailRead(reader, BufferTooSmall);
-  std::uint8_t header[PcxHeaderBytes];
-  std::unique_ptr<std::uint8_t[]> data(reader.Failure == 0 ? new (std::nothrow) std::uint8_t[n + 1] : nullptr);
-  if (reader.Failure == 0 && data == nullptr) FailRead(reader, NoWindowMemory);
-  std::array<std::uint8_t, PaletteBytes> palette;
-  if (ReadExact(reader, header, PcxHeaderBytes) && ReadExact(reader, data.get(), n) &&
-      ReadExact(reader, palette.data(), PaletteBytes)) {
+  // The whole file in one piece: a shrunk archive member can only be decoded whole.
+  std::unique_ptr<std::uint8_t[]> file(reader.Failure == 0 ? new (std::nothrow) std::uint8_t[size + 1] : nullptr);
+  if (reader.Failure == 0 && file == nullptr) FailRead(reader, NoWindowMemory);
+  if (ReadExact(reader, file.get(), size)) {
+    const std::uint8_t* data = file.get() + PcxHeaderBytes;
+    const std::uint8_t* palette = data + n;
     // A run code in the last decoded place reads the marker byte as its
     // value; with no marker at all (n = 0) nothing is decoded.
-    if (n > 0 && !DecodePcx(data.get(), n - 1, destination)) FailRead(reader, BufferTooSmall);
+    if (n > 0 && !DecodePcx(data, n - 1, destination)) FailRead(reader, BufferTooSmall);
     for (std::size_t i = 0; i < PaletteBytes; ++i) Palette[i] = palette[i] >> 2;
   }
   EndRead(reader);

@@ -23,32 +23,41 @@ struct TgaData {
   std::uint32_t Depth = 0;
 };
 
-// Reads the header, skips the image ID and reads the pixel data (everything
-// after the ID). bytesPerPixelLimit bounds the data by what the destination
-// can take: no packet carries fewer than one pixel per that many bytes.
+// Reads the whole file in one piece (a shrunk archive member can only be
+// decoded whole), then finds the pixel data after the header and the image
+// ID. bytesPerPixelLimit bounds the data by what the destination can take: no
+// packet carries fewer than one pixel per that many bytes. Returns the file's
+// bytes; the pixel data are the n bytes from dataOffset.
 std::unique_ptr<std::uint8_t[]> ReadTga(AssetReader& reader, const std::string& name, TgaData& tga,
-                                        std::uint32_t& n, std::size_t pixels, std::uint32_t bytesPerPixelLimit) {
+                                        std::uint32_t& dataOffset, std::uint32_t& n, std::size_t pixels,
+                                        std::uint32_t bytesPerPixelLimit) {
+  dataOffset = 0;
   n = 0;
   if (!BeginRead(reader, name)) return nullptr;
   const std::uint32_t size = ReadSize(reader);
-  std::uint8_t header[TgaHeaderBytes];
   if (size < TgaHeaderBytes) FailRead(reader, FileTooShort);
-  if (!ReadExact(reader, header, TgaHeaderBytes)) return nullptr;
-  const std::uint32_t idLength = header[0];
-  tga.Width = Le16(header + 12);
-  tga.Height = Le16(header + 14);
-  tga.Depth = header[16];
-  if (size < TgaHeaderBytes + idLength) FailRead(reader, FileTooShort);
-  if (!SkipTo(reader, TgaHeaderBytes + idLength)) return nullptr;
-  n = size - TgaHeaderBytes - idLength;
+  // The largest image ID is 255 bytes.
+  if (reader.Failure == 0 && size - TgaHeaderBytes > 255 + std::uint64_t{bytesPerPixelLimit} * pixels)
+    FailRead(reader, BufferTooSmall);
+  if (reader.Failure != 0) return nullptr;
+  std::unique_ptr<std::uint8_t[]> file(new (std::nothrow) std::uint8_t[size + 1]);
+  if (file == nullptr) FailRead(reader, NoWindowMemory);
+  if (!ReadExact(reader, file.get(), size)) return nullptr;
+  const std::uint32_t idLength = file[0];
+  tga.Width = Le16(file.get() + 12);
+  tga.Height = Le16(file.get() + 14);
+  tga.Depth = file[16];
+  if (size < TgaHeaderBytes + idLength) {
+    FailRead(reader, FileTooShort);
+    return nullptr;
+  }
+  dataOffset = TgaHeaderBytes + idLength;
+  n = size - dataOffset;
   if (n > std::uint64_t{bytesPerPixelLimit} * pixels) {
     FailRead(reader, BufferTooSmall);
     return nullptr;
   }
-  std::unique_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[n + 1]);
-  if (data == nullptr) FailRead(reader, NoWindowMemory);
-  if (!ReadExact(reader, data.get(), n)) return nullptr;
-  return data;
+  return file;
 }
 
 // Format notes: a packet byte p carries k = (p & 127) + 1 pixels; with the
@@ -103,13 +112,14 @@ template <typename T>
 void LoadTga(std::span<T> destination, const std::string& name, bool flip, bool wide) {
   AssetReader reader;
   TgaData tga;
-  std::uint32_t n = 0;
+  std::uint32_t dataOffset = 0, n = 0;
   const std::uint32_t maxStored = wide ? 4 : 2;
-  std::unique_ptr<std::uint8_t[]> data = ReadTga(reader, name, tga, n, destination.size(), 1 + maxStored);
-  if (data != nullptr) {
+  std::unique_ptr<std::uint8_t[]> file =
+      ReadTga(reader, name, tga, dataOffset, n, destination.size(), 1 + maxStored);
+  if (file != nullptr) {
     const std::uint32_t stored = wide ? (tga.Depth == 24 ? 3 : 4) : 2;
     auto* out = reinterpret_cast<std::uint8_t*>(destination.data());
-    FailRead(reader, DecodeTga(data.get(), n, out, destination.size(), stored, sizeof(T)));
+    FailRead(reader, DecodeTga(file.get() + dataOffset, n, out, destination.size(), stored, sizeof(T)));
     if (flip) {
       if (std::size_t{tga.Width} * tga.Height <= destination.size())
         FlipRows(destination, tga.Width, tga.Height);

@@ -3,6 +3,8 @@
 #include "ziplib/zip_writer.h"
 #include "zip_fixture.h"
 
+#include "assets/images.h"
+
 namespace {
 
 using namespace assets;
@@ -120,6 +122,53 @@ TEST_F(CompressedMemberTest, DecoderFailuresBecomeLayerCodes) {
     EXPECT_EQ(AssetError(), c.error);
     EXPECT_EQ(AssetPos(file), 0);  // a failed read leaves the position
     CloseAsset(file);
+    CloseArchive(archive);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace assets;
+using fixture::MakeZip;
+using fixture::WriteFile;
+
+// A shrunk member can only be decoded whole, so the picture loaders must read
+// their file in one piece: both formats, from every method, give the pixels
+// and the palette that the writers stored.
+TEST_F(CompressedMemberTest, PicturesLoadFromEveryMethod) {
+  std::vector<Rgb565> pixels(64 * 40);
+  std::vector<std::uint8_t> indices(64 * 40);
+  std::array<std::uint8_t, PaletteBytes> palette{};
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    pixels[i] = static_cast<Rgb565>(i * 37 / 5);
+    indices[i] = static_cast<std::uint8_t>((i / 9) * 13);
+  }
+  for (std::size_t i = 0; i < PaletteBytes; ++i) palette[i] = static_cast<std::uint8_t>(255 - i % 256);
+  SaveTga16Rle(pixels, "p.vrk", 64, 40);
+  SavePcx(indices, "p.pcx", 64, 40, palette);
+  ASSERT_EQ(AssetError(), 0);
+  const std::string targa = fixture::ReadFile("p.vrk"), pcx = fixture::ReadFile("p.pcx");
+  for (const Variant& v : Variants) {
+    SCOPED_TRACE(v.name);
+    WriteFile("pics.zip", MakeZip({{"pics/p.vrk", Encoded(targa, v.method, v.flags), v.method, v.flags,
+                                    static_cast<std::uint32_t>(targa.size())},
+                                   {"pics/p.pcx", Encoded(pcx, v.method, v.flags), v.method, v.flags,
+                                    static_cast<std::uint32_t>(pcx.size())}}));
+    Archive* archive = OpenArchive("pics.zip", 0);
+    ASSERT_NE(archive, nullptr);
+    std::vector<Rgb565> gotPixels(pixels.size());
+    LoadTga16(gotPixels, "pics\\p.vrk", false);
+    EXPECT_EQ(AssetError(), 0);
+    EXPECT_EQ(gotPixels, pixels);
+    std::vector<std::uint8_t> gotIndices(indices.size());
+    Palette.fill(0);
+    LoadPcx(gotIndices, "pics\\p.pcx");
+    EXPECT_EQ(AssetError(), 0);
+    EXPECT_EQ(gotIndices, indices);
+    EXPECT_EQ(Palette[0], 255 >> 2);
+    EXPECT_EQ(Palette[767], (255 - 767 % 256) >> 2);
     CloseArchive(archive);
   }
 }

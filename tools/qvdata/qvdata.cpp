@@ -2,6 +2,7 @@
 // loaders the show uses. It writes nothing but the PNG file it is asked for.
 #include <cctype>
 #include <cerrno>
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -94,26 +95,37 @@ int List(const std::string& path) {
   return ExitOk;
 }
 
+// The whole asset in one read: a shrunk archive member can only be decoded
+// whole. Returns false with the layer code (or an errno) in code.
+bool ReadWhole(const std::string& name, std::vector<std::uint8_t>& data, std::int32_t& code) {
+  assets::AssetFile file;
+  assets::AssignAsset(file, name);
+  assets::OpenAsset(file, 1);
+  if ((code = assets::AssetError()) != 0) return false;
+  const std::int32_t size = assets::AssetSize(file);
+  if ((code = assets::AssetError()) != 0 || size < 0) {
+    if (code == 0) code = EFBIG;
+    assets::CloseAsset(file);
+    return false;
+  }
+  data.assign(static_cast<std::size_t>(size) + 1, 0);
+  std::int32_t got = 0;
+  assets::ReadAsset(file, data.data(), size, &got);
+  code = assets::AssetError();
+  assets::CloseAsset(file);
+  if (code == 0 && got != size) code = assets::FileTooShort;
+  data.resize(static_cast<std::size_t>(std::max(got, 0)));
+  return code == 0;
+}
+
 int Cat(const std::string& path, const std::string& name) {
   int exitCode = ExitOk;
   if (!OpenSource(path, exitCode)) return exitCode;
   NoteDiskPrecedence(path, name);
-  assets::AssetFile file;
-  assets::AssignAsset(file, name);
-  assets::OpenAsset(file, 1);
-  if (const std::int32_t code = assets::AssetError(); code != 0) return Failed(name, code);
-  const std::int32_t size = assets::AssetSize(file);
-  if (const std::int32_t code = assets::AssetError(); code != 0) return Failed(name, code);
-  if (size < 0) return Failed(name, EFBIG);
-  std::unique_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(size) + 1]);
-  if (data == nullptr) return Failed(name, ENOMEM);
-  std::int32_t got = 0;
-  assets::ReadAsset(file, data.get(), size, &got);
-  if (const std::int32_t code = assets::AssetError(); code != 0) return Failed(name, code);
-  assets::CloseAsset(file);
-  if (got != size) return Failed(name, assets::FileTooShort);
-  if (std::fwrite(data.get(), 1, static_cast<std::size_t>(got), stdout) != static_cast<std::size_t>(got) ||
-      std::fflush(stdout) != 0)
+  std::vector<std::uint8_t> data;
+  std::int32_t code = 0;
+  if (!ReadWhole(name, data, code)) return Failed(name, code);
+  if (std::fwrite(data.data(), 1, data.size(), stdout) != data.size() || std::fflush(stdout) != 0)
     return Failed("standard output", errno);
   return ExitOk;
 }
@@ -128,17 +140,14 @@ bool EndsWith(const std::string& s, const char* tail) {
 
 // Reads the first count bytes of an asset (a picture's header).
 bool ReadHead(const std::string& name, std::uint8_t* head, std::int32_t count, std::int32_t& code) {
-  assets::AssetFile file;
-  assets::AssignAsset(file, name);
-  assets::OpenAsset(file, 1);
-  code = assets::AssetError();
-  if (code != 0) return false;
-  std::int32_t got = 0;
-  assets::ReadAsset(file, head, count, &got);
-  code = assets::AssetError();
-  assets::CloseAsset(file);
-  if (code == 0 && got != count) code = assets::FileTooShort;
-  return code == 0;
+  std::vector<std::uint8_t> data;
+  if (!ReadWhole(name, data, code)) return false;
+  if (data.size() < static_cast<std::size_t>(count)) {
+    code = assets::FileTooShort;
+    return false;
+  }
+  std::memcpy(head, data.data(), static_cast<std::size_t>(count));
+  return true;
 }
 
 std::uint32_t Le16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }

@@ -18,7 +18,7 @@
 #include "assets/asset_check.h"
 #include "assets/images.h"
 #include "pictures.h"
-#include "zip_writer.h"
+#include "ziplib/zip_writer.h"
 
 namespace forge {
 
