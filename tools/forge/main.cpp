@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "music/composition.h"
+#include "pictures/archive.h"
 
 namespace {
 
@@ -19,10 +20,10 @@ struct OutputFile {
   std::vector<std::uint8_t> (*Make)();
 };
 
-// The generators, one per output file. The archive of pictures and objects
-// ("qvane.dat", packed with the archive writer) joins this list.
+// The generators, one per output file.
 constexpr OutputFile Outputs[] = {
     {"qvane.mod", forge::music::ForgeModule},
+    {"qvane.dat", forge::ForgeArchive},
 };
 
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
