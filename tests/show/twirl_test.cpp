@@ -61,6 +61,8 @@ TEST(WarpBlock, SamplesFloorOfTheBilinearCoordinates) {
       {100, 10, 116, 10, 100, 26, 116, 26},  // identity
       {300, 40, 291, 47, 305, 50, 280, 33},  // turned, sheared and folded
       {600, 5, 500, 5, 600, 5, 500, 5},       // mirrored: right corners left of the left ones
+      {0, 0, 639, 359, 639, 359, 0, 0},       // the widest steps, crossing the whole source
+      {639, 359, 0, 0, 0, 0, 639, 359},       // the same backwards
   };
   for (const Corners& c : cases) {
     show::WarpBlock(shell::FrameBuffer, source.data(), 32, 48, c.X00, c.Y00, c.X10, c.Y10, c.X01, c.Y01, c.X11,
