@@ -11,6 +11,7 @@
 #include "shell/frame_buffer.h"
 #include "show/intro.h"
 #include "show/state.h"
+#include "show/tree.h"
 #include "show/twirl.h"
 #include "show/warp.h"
 #include "yardstick.h"
@@ -69,6 +70,18 @@ void BM_WarpFrame(benchmark::State& state) {
   yardstick::Measure(state, 640 * 360, [] { show::WarpFrame(); });
 }
 BENCHMARK(BM_WarpFrame);
+
+// The tree of that frame alone (511 lines and glows), to tell its share.
+void BM_WarpTree(benchmark::State& state) {
+  static Scene scene;
+  shell::BeginFrame();
+  yardstick::Measure(state, 640 * 360, [] {
+    show::ApplyMorphTimeline(1000);
+    show::DrawTree(show::CurrentTree);
+  });
+  shell::PresentFrame();
+}
+BENCHMARK(BM_WarpTree);
 
 }  // namespace
 

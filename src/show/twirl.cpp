@@ -70,14 +70,16 @@ void WarpBlock(Rgb565* target, const Rgb565* source, std::int32_t destX, std::in
                std::int32_t x00, std::int32_t y00, std::int32_t x10, std::int32_t y10, std::int32_t x01,
                std::int32_t y01, std::int32_t x11, std::int32_t y11) {
   StepBlock(target + destY * shell::ScreenWidth + destX, shell::ScreenWidth, x00, y00, x10, y10, x01, y01, x11,
-            y11, 0, 0, 0, 0, [source](std::int32_t offset, std::int32_t) { return source[offset]; });
+            y11, 0, 0, 0, 0, [source](std::uint32_t offset, std::uint32_t) { return source[offset]; });
 }
 
 void TwirlFrame() {
   shell::BeginFrame();
   ComputeTwirlGrid();
-  for (std::int32_t i = 0; i < BlockColumns; ++i)
-    for (std::int32_t j = 0; j < BlockRows; ++j)
+  // Blocks never overlap, so their order is free: row by row, the 16 view
+  // lines a block row fills stay in the cache until its 40 blocks are done.
+  for (std::int32_t j = 0; j < BlockRows; ++j)
+    for (std::int32_t i = 0; i < BlockColumns; ++i)
       WarpBlock(shell::ViewBase, TwirlImage, BlockSide * i, BlockSide * j, WarpGrid[i][j].X, WarpGrid[i][j].Y,
                 WarpGrid[i + 1][j].X, WarpGrid[i + 1][j].Y, WarpGrid[i][j + 1].X, WarpGrid[i][j + 1].Y,
                 WarpGrid[i + 1][j + 1].X, WarpGrid[i + 1][j + 1].Y);

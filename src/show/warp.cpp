@@ -45,14 +45,16 @@ void WarpBlockShaded(Rgb565* target, const std::uint8_t* source, std::int32_t de
   const Rgb565* shades = WobbleShades;
   StepBlock(target + destY * shell::ScreenWidth + destX, shell::ScreenWidth, x00, y00, x10, y10, x01, y01, x11,
             y11, s00, s10, s01, s11,
-            [source, shades](std::int32_t offset, std::int32_t level) { return shades[(level << 8) + source[offset]]; });
+            [source, shades](std::uint32_t offset, std::uint32_t shade) { return shades[shade + source[offset]]; });
 }
 
 void WarpFrame() {
   shell::BeginFrame();
   ComputeWobbleGrid();
-  for (std::int32_t i = 0; i < BlockColumns; ++i)
-    for (std::int32_t j = 0; j < BlockRows; ++j)
+  // Blocks never overlap, so their order is free: row by row, the 16 view
+  // lines a block row fills stay in the cache until its 40 blocks are done.
+  for (std::int32_t j = 0; j < BlockRows; ++j)
+    for (std::int32_t i = 0; i < BlockColumns; ++i)
       WarpBlockShaded(shell::ViewBase, WobbleImage, BlockSide * i, BlockSide * j, WarpGrid[i][j].X,
                       WarpGrid[i][j].Y, WarpGrid[i + 1][j].X, WarpGrid[i + 1][j].Y, WarpGrid[i][j + 1].X,
                       WarpGrid[i][j + 1].Y, WarpGrid[i + 1][j + 1].X, WarpGrid[i + 1][j + 1].Y,

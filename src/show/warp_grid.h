@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <emmintrin.h>  // SSE2, which every x86-64 processor has
+
 #include "shell/rgb565.h"
 
 namespace show {
@@ -25,64 +27,74 @@ extern GridPoint WarpGrid[GridColumns][GridRows];
 // Clears view lines 352..359, which the 22 block rows do not reach.
 void ClearBelowBlocks();
 
+// The source offsets (row * 640 + column) and shade-table row starts
+// (level * 256) of the 16 samples of one block line.
+struct LineSamples {
+  std::uint32_t Offset[BlockSide];
+  std::uint32_t Shade[BlockSide];
+};
+
+// a + floor(n * (b - a) / 16): the value n of 16 steps from a towards b.
+// b - a lies within +-639 and n within 0..15, so the product fits easily; the
+// arithmetic shift floors negative products too.
+constexpr std::int32_t Sixteenth(std::int32_t a, std::int32_t b, std::int32_t n) { return a + ((n * (b - a)) >> 4); }
+
+// Sample k of the line from (xl, yl) to (xr, yr) sits at source column
+// xl + floor(k * (xr - xl) / 16) and row yl + floor(k * (yr - yl) / 16), and
+// its level is sl + floor(k * (sr - sl) / 16). Every k * difference lies
+// within +-15 * 639, so eight of them are formed at once in 16-bit lanes and
+// floored by an arithmetic shift. Column and row steps are then interleaved
+// in pairs and multiplied-and-added by (1, 640): one 32-bit offset each.
+// Levels stay within 0..255, so level * 256 fits an unsigned 16-bit lane and
+// is widened with zeros.
+inline void SampleLine(std::int32_t xl, std::int32_t yl, std::int32_t xr, std::int32_t yr, std::int32_t sl,
+                       std::int32_t sr, LineSamples& line) {
+  const __m128i dx = _mm_set1_epi16(static_cast<std::int16_t>(xr - xl));
+  const __m128i dy = _mm_set1_epi16(static_cast<std::int16_t>(yr - yl));
+  const __m128i ds = _mm_set1_epi16(static_cast<std::int16_t>(sr - sl));
+  const __m128i start = _mm_set1_epi32(yl * SourceStride + xl);
+  const __m128i level = _mm_set1_epi16(static_cast<std::int16_t>(sl));
+  const __m128i rowWeights = _mm_set1_epi32(SourceStride << 16 | 1);
+  const __m128i zero = _mm_setzero_si128();
+  for (std::int32_t half = 0; half < 2; ++half) {
+    const __m128i k = _mm_add_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7), _mm_set1_epi16(static_cast<std::int16_t>(8 * half)));
+    const __m128i columns = _mm_srai_epi16(_mm_mullo_epi16(k, dx), 4);
+    const __m128i rows = _mm_srai_epi16(_mm_mullo_epi16(k, dy), 4);
+    const __m128i low = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(columns, rows), rowWeights), start);
+    const __m128i high = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(columns, rows), rowWeights), start);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line.Offset + 8 * half), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line.Offset + 8 * half + 4), high);
+    const __m128i shades = _mm_slli_epi16(_mm_add_epi16(_mm_srai_epi16(_mm_mullo_epi16(k, ds), 4), level), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line.Shade + 8 * half), _mm_unpacklo_epi16(shades, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line.Shade + 8 * half + 4), _mm_unpackhi_epi16(shades, zero));
+  }
+}
+
 // Walks one 16 x 16 block whose source coordinates (and brightness levels)
 // are interpolated from its four corners: top-left 00, top-right 10,
-// bottom-left 01, bottom-right 11. sample(offset, level) gives the pixel for
-// the source offset (row * 640 + column) and the level; pixels are stored two
+// bottom-left 01, bottom-right 11. sample(offset, shade) gives the pixel for
+// the source offset (row * 640 + column) and the level times 256; pixels are stored two
 // per 32-bit word, the lower-addressed one first. No clipping.
 //
-// Format notes on the stepping: every 8.8 quantity is a value times 256, and
-// the value is the quantity shifted right by 8 (floor, also for negative
-// steps). Down the block the side accumulators start at the corners and grow
-// by (bottom - top) * 16 per row, so row r's ends are corner + floor(r * d / 16).
-// Along a row the source offset advances by the whole parts of the steps, and
-// by one more pixel or row whenever the byte that collects the fractional
-// parts carries. After k pixels that is exactly floor(k * step / 256), with
-// no multiplication or division per pixel.
+// The 8.8 stepping this mapping is defined by (side accumulators growing by
+// (bottom - top) * 16 per row, a row's offset advancing by the whole parts of
+// its steps plus the carries of byte-sized fraction accumulators) lands on
+// exactly floor(n * difference / 16) after n steps. That value is computed
+// here directly, which takes the serial carry chain out of the pixel loop.
 template <typename Sample>
 inline void StepBlock(Rgb565* target, std::int32_t rowPitch, std::int32_t x00, std::int32_t y00,
                       std::int32_t x10, std::int32_t y10, std::int32_t x01, std::int32_t y01, std::int32_t x11,
                       std::int32_t y11, std::int32_t s00, std::int32_t s10, std::int32_t s01, std::int32_t s11,
                       Sample sample) {
-  std::int32_t leftX = x00 * 256, leftY = y00 * 256, rightX = x10 * 256, rightY = y10 * 256;
-  std::int32_t leftS = s00 * 256, rightS = s10 * 256;
-  const std::int32_t leftStepX = (x01 - x00) * 16, leftStepY = (y01 - y00) * 16;
-  const std::int32_t rightStepX = (x11 - x10) * 16, rightStepY = (y11 - y10) * 16;
-  const std::int32_t leftStepS = (s01 - s00) * 16, rightStepS = (s11 - s10) * 16;
-  for (std::int32_t r = 0; r < BlockSide; ++r) {
-    const std::int32_t xl = leftX >> 8, yl = leftY >> 8, sl = leftS >> 8;
-    const std::int32_t stepX = ((rightX >> 8) - xl) * 16, stepY = ((rightY >> 8) - yl) * 16;
-    const std::int32_t stepS = ((rightS >> 8) - sl) * 16;
-    const std::int32_t advance = (stepX >> 8) + (stepY >> 8) * SourceStride;
-    const std::uint32_t fractionX = static_cast<std::uint32_t>(stepX) & 255;
-    const std::uint32_t fractionY = static_cast<std::uint32_t>(stepY) & 255;
-    std::int32_t offset = yl * SourceStride + xl;
-    std::int32_t level = sl * 256;
-    std::uint32_t carryX = 0, carryY = 0;
-    const auto next = [&]() {
-      const Rgb565 pixel = sample(offset, level >> 8);
-      level += stepS;
-      offset += advance;
-      carryX += fractionX;
-      carryY += fractionY;
-      offset += static_cast<std::int32_t>(carryX >> 8) + static_cast<std::int32_t>(carryY >> 8) * SourceStride;
-      carryX &= 255;
-      carryY &= 255;
-      return pixel;
-    };
+  LineSamples line;
+  for (std::int32_t r = 0; r < BlockSide; ++r, target += rowPitch) {
+    SampleLine(Sixteenth(x00, x01, r), Sixteenth(y00, y01, r), Sixteenth(x10, x11, r), Sixteenth(y10, y11, r),
+               Sixteenth(s00, s01, r), Sixteenth(s10, s11, r), line);
     for (std::int32_t k = 0; k < BlockSide; k += 2) {
-      const Rgb565 first = next();
-      const Rgb565 second = next();
-      const std::uint32_t pair = std::uint32_t(first) | (std::uint32_t(second) << 16);
+      const std::uint32_t pair = std::uint32_t(sample(line.Offset[k], line.Shade[k])) |
+                                 (std::uint32_t(sample(line.Offset[k + 1], line.Shade[k + 1])) << 16);
       std::memcpy(target + k, &pair, sizeof pair);
     }
-    leftX += leftStepX;
-    leftY += leftStepY;
-    rightX += rightStepX;
-    rightY += rightStepY;
-    leftS += leftStepS;
-    rightS += rightStepS;
-    target += rowPitch;
   }
 }
 
