@@ -7,6 +7,7 @@
 #include "shell/frame_buffer.h"
 #include "show/intro.h"
 #include "show/tree.h"
+#include "effects/sprites.h"
 
 namespace {
 
@@ -74,6 +75,48 @@ TEST_F(TreeTest, PresetOneIsAVerticalBlueLine) {
   for (int y = 0; y < 360; ++y)
     for (int x = 0; x < 640; ++x)
       if (shell::FrameBuffer[y * 640 + x] != 0) ASSERT_EQ(shell::FrameBuffer[y * 640 + x] & ~31, 0);
+  shell::ViewHeight = 480;
+}
+
+}  // namespace
+
+namespace {
+
+// Child 2's line runs through the glow at child 1's tip. Drawn after that
+// glow, the line leaves its own pure colour there; drawn before it, the glow
+// adds on top of the line.
+TEST_F(TreeTest, ChildWithTheSmallerKeyIsDrawnFirst) {
+  shell::InitFrameBuffer();
+  effects::BuildAddTable();
+  std::vector<Rgb565> glow(128 * 128, 0x0841);
+  show::GlowSprite = {128, 128, glow.data()};
+  shell::ViewHeight = 360;
+  show::TreeShape shape{};
+  shape.Scale[0] = 512;
+  shape.Scale[1] = 600;
+  shape.StartY[0] = shape.StartY[1] = 400;
+  shape.RootX = 1280;
+  shape.RootY = 200;
+  shape.TrunkY = 400;
+  shape.Levels = 2;
+  constexpr Rgb565 LevelTwoBlue = 27;
+
+  // Equal keys (both children in the view plane): child 1 first, so the line
+  // of child 2 crosses child 1's tip glow at (320, 159) in its pure colour.
+  std::memset(shell::FrameBuffer, 0, 640 * 480 * 2);
+  show::DrawTree(shape);
+  EXPECT_EQ(shell::FrameBuffer[159 * 640 + 320], LevelTwoBlue);
+  EXPECT_NE(shell::FrameBuffer[159 * 640 + 322], 0);  // the glow beside the line
+
+  // Child 1 tilted towards the viewer has the larger key: child 2 goes first
+  // and child 1's glow lands on child 2's line.
+  shape.Turn2[0] = 200;
+  std::memset(shell::FrameBuffer, 0, 640 * 480 * 2);
+  show::DrawTree(shape);
+  engine::Vector3 tip{0, 400, 0};
+  show::RotateBranchVector(tip, 0, 200, 0);
+  const std::int32_t tipY = 409 - (600 + tip.Y) / 4;
+  EXPECT_NE(shell::FrameBuffer[tipY * 640 + 320], LevelTwoBlue);
   shell::ViewHeight = 480;
 }
 
