@@ -73,18 +73,45 @@ inline std::uint32_t TakeBits(DecodeInput& in, std::uint32_t n) {
   return value;
 }
 
-// The fast refill may be used while at least 8 bytes of the current block
-// are unread: it then never touches the archive file, so it cannot change
-// when the end-of-input flag rises.
-inline bool CanRefillFast(const DecodeInput& in) { return in.Last - in.Next >= 8; }
+// The bit reader of the decoders' fast loops, held in locals so that it stays
+// in registers while the loop writes output bytes. It is used while at least
+// 8 bytes of the current block are unread: it then never touches the archive
+// file, so it cannot change when the end-of-input flag rises.
+struct FastBits {
+  std::uint64_t Buffer;
+  std::uint32_t Count;
+  const std::uint8_t* Next;
+  const std::uint8_t* Last;
+};
+
+inline FastBits BeginFast(const DecodeInput& in) {
+  return {in.BitBuffer, in.BitCount, in.Block + in.Next, in.Block + in.Last};
+}
+
+inline void EndFast(DecodeInput& in, const FastBits& f) {
+  in.BitBuffer = f.Buffer;
+  in.BitCount = f.Count;
+  in.Next = static_cast<std::uint32_t>(f.Next - in.Block);
+}
+
+inline bool CanRefill(const FastBits& f) { return f.Last - f.Next >= 8; }
 
 // Tops the buffer up to at least 56 bits with one unaligned load.
-inline void RefillFast(DecodeInput& in) {
+inline void Refill(FastBits& f) {
   std::uint64_t word;
-  std::memcpy(&word, in.Block + in.Next, sizeof word);
-  in.BitBuffer |= word << in.BitCount;
-  in.Next += (63 - in.BitCount) >> 3;
-  in.BitCount |= 56;
+  std::memcpy(&word, f.Next, sizeof word);
+  f.Buffer |= word << f.Count;
+  f.Next += (63 - f.Count) >> 3;
+  f.Count |= 56;
+}
+
+inline std::uint32_t Peek(const FastBits& f, std::uint32_t n) {
+  return static_cast<std::uint32_t>(f.Buffer & ((std::uint64_t{1} << n) - 1));
+}
+
+inline void Drop(FastBits& f, std::uint32_t n) {
+  f.Buffer >>= n;
+  f.Count -= n;
 }
 
 }  // namespace assets

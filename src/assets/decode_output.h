@@ -52,26 +52,26 @@ inline bool PutMatch(OutputWindow& out, std::uint32_t distance, std::uint32_t le
   return true;
 }
 
-// Copies a match that ends at or before ChunkEnd, with whole words where the
-// distance allows. May write up to 7 bytes past the match.
-inline void CopyMatchFast(OutputWindow& out, std::uint32_t distance, std::uint32_t length) {
-  std::uint8_t* const window = out.Bytes;
-  const std::uint32_t from = (out.Pos - distance) & WindowMask;
-  std::uint8_t* to = window + out.Pos;
-  out.Pos += length;
+// Copies a match that ends at or before the current chunk's end to
+// window[at] onward, with whole words where the distance allows. May write up
+// to 7 bytes past the match.
+inline void CopyMatchFast(std::uint8_t* const window, std::uint32_t at, std::uint32_t distance,
+                          std::uint32_t length) {
+  const std::uint32_t from = (at - distance) & WindowMask;
+  std::uint8_t* to = window + at;
   if (from + length > WindowSize) {
     // The source runs over the window's end and wraps to its start.
-    for (std::uint32_t at = from; length > 0; --length) {
-      *to++ = window[at];
-      at = (at + 1) & WindowMask;
+    for (std::uint32_t i = from; length > 0; --length) {
+      *to++ = window[i];
+      i = (i + 1) & WindowMask;
     }
     return;
   }
-  const std::uint8_t* source = window + from;
+  std::uint8_t* const end = to + length;
   if (distance >= 8) {
     // Each word is read before the words that overlap it are written, and
     // every byte it reads from this match was written by an earlier word.
-    std::uint8_t* const end = to + length;
+    const std::uint8_t* source = window + from;
     do {
       std::uint64_t word;
       std::memcpy(&word, source, 8);
@@ -80,10 +80,21 @@ inline void CopyMatchFast(OutputWindow& out, std::uint32_t distance, std::uint32
       to += 8;
     } while (to < end);
   } else if (distance == 1) {
-    std::memset(to, *source, length);
+    std::memset(to, window[from], length);
+  } else if (from < at) {
+    // A pattern shorter than a word, right behind the match: spread it over
+    // one word and store that word at steps of whole periods.
+    std::uint8_t pattern[8];
+    for (std::uint32_t i = 0; i < 8; ++i) pattern[i] = to[static_cast<std::int32_t>(i % distance) - static_cast<std::int32_t>(distance)];
+    std::uint64_t word;
+    std::memcpy(&word, pattern, 8);
+    const std::uint32_t step = 8 - 8 % distance;
+    do {
+      std::memcpy(to, &word, 8);
+      to += step;
+    } while (to < end);
   } else {
-    // Short distances repeat a pattern shorter than a word.
-    for (; length > 0; --length) *to++ = *source++;
+    for (const std::uint8_t* source = window + from; to < end;) *to++ = *source++;
   }
 }
 

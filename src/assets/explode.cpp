@@ -133,42 +133,56 @@ std::int32_t Explode(DecodeInput& in, OutputWindow& out, std::uint32_t size, std
     // While the block holds 8 unread bytes, a whole item (at most 1 + 7 + 16 +
     // 16 + 8 = 48 bits) is fetched at once, and while no match can reach the
     // end of the chunk or of the member, it is copied in words.
-    while (CanRefillFast(in) && left >= MaxMatch && out.Pos + MaxMatch <= out.ChunkEnd) {
-      RefillFast(in);
-      if ((in.BitBuffer & 1) != 0) {
-        DropBits(in, 1);
+    FastBits f = BeginFast(in);
+    std::uint8_t* const window = out.Bytes;
+    std::uint32_t pos = out.Pos;
+    const std::uint32_t fastEnd = out.ChunkEnd - MaxMatch;
+    bool invalid = false;
+    while (CanRefill(f) && left >= MaxMatch && pos <= fastEnd) {
+      Refill(f);
+      if ((f.Buffer & 1) != 0) {
+        Drop(f, 1);
         std::uint32_t byte;
         if (literalTree) {
-          const std::uint32_t entry = LookUp(lit, LiteralRootBits, in.BitBuffer);
-          DropBits(in, EntryLength(entry));
-          if (EntryKind(entry) != EntryLiteral) return DecompressInvalidData;
+          const std::uint32_t entry = LookUp(lit, LiteralRootBits, f.Buffer);
+          Drop(f, EntryLength(entry));
+          if (EntryKind(entry) != EntryLiteral) {
+            invalid = true;
+            break;
+          }
           byte = EntryValue(entry);
         } else {
-          byte = PeekBits(in, 8);
-          DropBits(in, 8);
+          byte = Peek(f, 8);
+          Drop(f, 8);
         }
-        out.Bytes[out.Pos++] = static_cast<std::uint8_t>(byte);
+        window[pos++] = static_cast<std::uint8_t>(byte);
         --left;
         continue;
       }
-      DropBits(in, 1);
-      std::uint32_t distance = PeekBits(in, lowBits);
-      DropBits(in, lowBits);
-      std::uint32_t entry = LookUp(dist, distBits, in.BitBuffer);
-      DropBits(in, EntryLength(entry));
-      if (EntryKind(entry) != EntryLiteral) return DecompressInvalidData;
-      distance = ((EntryValue(entry) << lowBits) | distance) + 1;
-      entry = LookUp(len, LengthRootBits, in.BitBuffer);
-      DropBits(in, EntryLength(entry));
-      if (EntryKind(entry) != EntryLiteral) return DecompressInvalidData;
+      Drop(f, 1);
+      std::uint32_t distance = Peek(f, lowBits);
+      Drop(f, lowBits);
+      const std::uint32_t high = LookUp(dist, distBits, f.Buffer);
+      Drop(f, EntryLength(high));
+      const std::uint32_t entry = LookUp(len, LengthRootBits, f.Buffer);
+      Drop(f, EntryLength(entry));
+      if (EntryKind(high) != EntryLiteral || EntryKind(entry) != EntryLiteral) {
+        invalid = true;
+        break;
+      }
+      distance = ((EntryValue(high) << lowBits) | distance) + 1;
       std::uint32_t length = EntryValue(entry) + minMatch;
       if (EntryValue(entry) == 63) {
-        length += PeekBits(in, 8);
-        DropBits(in, 8);
+        length += Peek(f, 8);
+        Drop(f, 8);
       }
-      CopyMatchFast(out, distance, length);
+      CopyMatchFast(window, pos, distance, length);
+      pos += length;
       left -= length;
     }
+    EndFast(in, f);
+    out.Pos = pos;
+    if (invalid) return DecompressInvalidData;
     if (out.Pos == out.ChunkEnd && !HandOnChunk(out)) return DecompressOk;
     if (left == 0 || in.EndOfInput) break;
 

@@ -133,9 +133,9 @@ std::int32_t Stored(DecodeInput& in, OutputWindow& out) {
 // - A distance may reach back before the first decoded byte: those bytes read
 //   as zeros (the window starts zeroed).
 // - The end-of-input flag is tested before every literal/length code. While
-//   the flag is down and the block holds 8 unread bytes, the bits of a whole
-//   symbol (at most 15 + 5 + 15 + 13 = 48) are fetched at once and no match
-//   can run past the chunk; otherwise symbols are taken one at a time.
+//   the flag is down, the block holds 8 unread bytes and no match can run past
+//   the chunk, the bits of a whole symbol (at most 15 + 5 + 15 + 13 = 48) are
+//   fetched at once; otherwise symbols are taken one at a time.
 std::int32_t Codes(DecodeInput& in, OutputWindow& out, const CodeTable& literals, const CodeTable& distances) {
   const std::uint32_t* const lit = literals.Entries;
   const std::uint32_t* const dist = distances.Entries;
@@ -143,25 +143,39 @@ std::int32_t Codes(DecodeInput& in, OutputWindow& out, const CodeTable& literals
   const std::uint32_t distBits = distances.RootBits;
   for (;;) {
     if (!in.EndOfInput) {
-      while (CanRefillFast(in) && out.Pos + MaxMatch <= out.ChunkEnd) {
-        RefillFast(in);
-        std::uint32_t entry = LookUp(lit, litBits, in.BitBuffer);
-        DropBits(in, EntryLength(entry));
+      FastBits f = BeginFast(in);
+      std::uint8_t* const window = out.Bytes;
+      std::uint32_t pos = out.Pos;
+      const std::uint32_t fastEnd = out.ChunkEnd - MaxMatch;
+      std::int32_t ended = 0;
+      while (CanRefill(f) && pos <= fastEnd) {
+        Refill(f);
+        std::uint32_t entry = LookUp(lit, litBits, f.Buffer);
+        Drop(f, EntryLength(entry));
         if (EntryKind(entry) == EntryLiteral) {
-          out.Bytes[out.Pos++] = static_cast<std::uint8_t>(EntryValue(entry));
+          window[pos++] = static_cast<std::uint8_t>(EntryValue(entry));
           continue;
         }
-        if (EntryKind(entry) != EntryBase)
-          return EntryKind(entry) == EntryEnd ? BlockDone : DecompressInvalidData;
-        const std::uint32_t length = EntryValue(entry) + PeekBits(in, EntryExtra(entry));
-        DropBits(in, EntryExtra(entry));
-        entry = LookUp(dist, distBits, in.BitBuffer);
-        DropBits(in, EntryLength(entry));
-        if (EntryKind(entry) != EntryBase) return DecompressInvalidData;
-        const std::uint32_t distance = EntryValue(entry) + PeekBits(in, EntryExtra(entry));
-        DropBits(in, EntryExtra(entry));
-        CopyMatchFast(out, distance, length);
+        if (EntryKind(entry) != EntryBase) {
+          ended = EntryKind(entry) == EntryEnd ? BlockDone : DecompressInvalidData;
+          break;
+        }
+        const std::uint32_t length = EntryValue(entry) + Peek(f, EntryExtra(entry));
+        Drop(f, EntryExtra(entry));
+        entry = LookUp(dist, distBits, f.Buffer);
+        Drop(f, EntryLength(entry));
+        if (EntryKind(entry) != EntryBase) {
+          ended = DecompressInvalidData;
+          break;
+        }
+        const std::uint32_t distance = EntryValue(entry) + Peek(f, EntryExtra(entry));
+        Drop(f, EntryExtra(entry));
+        CopyMatchFast(window, pos, distance, length);
+        pos += length;
       }
+      EndFast(in, f);
+      out.Pos = pos;
+      if (ended != 0) return ended;
       if (out.Pos == out.ChunkEnd && !HandOnChunk(out)) return Stopped;
     }
 

@@ -24,7 +24,8 @@ using assets::MethodDeflate;
 using assets::MethodImplode;
 using assets::MethodShrink;
 
-// Text, noise and runs, so that every kind of code and match occurs.
+// Text, noise, short periods and runs, so that every kind of code and match
+// occurs.
 std::string SampleData(std::size_t size, std::uint32_t seed = 1) {
   static const char* const words[] = {"the ", "water ", "tunnel ", "landscape ", "of ", "and ",
                                       "sprite ", "texture ", "\n", "frame ", "camera ", "light "};
@@ -37,6 +38,10 @@ std::string SampleData(std::size_t size, std::uint32_t seed = 1) {
       out += words[next() % 12];
     } else if (kind < 8) {
       for (int i = next() % 40; i > 0; --i) out += static_cast<char>(next());
+    } else if (kind < 9) {
+      // Short periods: matches closer than a machine word.
+      const std::string period = out.substr(out.size() - std::min<std::size_t>(out.size(), 2 + next() % 6));
+      for (int i = next() % 60; i > 0; --i) out += period;
     } else {
       out.append(next() % 300, static_cast<char>(next()));
     }
@@ -520,7 +525,18 @@ TEST(Unshrink, ControlCodesAndTheFreeList) {
     std::int32_t Result;
     std::string Expected;
   };
+  // 'a', a step to 13-bit codes, then 7935 more bytes that define every code
+  // from 257 to 8191 (8191 = "ab"), two more bytes that define nothing, and
+  // 8191.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> fullTable = {{'a', 9}};
+  for (std::uint32_t width = 9; width < 13; ++width) fullTable.insert(fullTable.end(), {{256, width}, {1, width}});
+  std::string fullText = "a";
+  for (int i = 1; i < 7936; ++i) fullTable.push_back({i % 2 == 0 ? 'a' : 'b', 13}), fullText += i % 2 == 0 ? 'a' : 'b';
+  fullTable.insert(fullTable.end(), {{'x', 13}, {'y', 13}, {8191, 13}});
+  fullText += "xyab";
+
   const Case cases[] = {
+      {"a full table defines no more codes", fullTable, 0, fullText},
       // "ab" then 257 (= "ab"), then 259 which is still free: the string being
       // defined, "ab" + 'a'.
       {"a free code stands for the previous string and its first byte",
@@ -550,7 +566,7 @@ TEST(Unshrink, ControlCodesAndTheFreeList) {
     MemberFile file(data, std::string(64, '\xFF'));
     // CompressedSize in whole bytes; the spare bits at the end are fewer than
     // a code, so decoding ends there.
-    const Decoded d = Read(file, static_cast<std::uint32_t>(data.size()), 100, MethodShrink, 0, 0, 100);
+    const Decoded d = Read(file, static_cast<std::uint32_t>(data.size()), 10000, MethodShrink, 0, 0, 10000);
     EXPECT_EQ(d.Result, c.Result);
     if (c.Result == 0) {
       EXPECT_EQ(d.Bytes, c.Expected);

@@ -32,9 +32,11 @@ class BitWriter {
   std::uint32_t count_ = 0;
 };
 
-// Shrink. Partial clears are sent when the code table is full, right after a
-// code that a clear cannot free (a byte or a code with children), so that the
-// definition still pending in the decoder keeps a valid prefix.
+// Shrink. A partial clear is sent as soon as the code table is full; strings
+// are not extended while it is full, so the code sent just before the clear
+// is a byte, which no clear can free, and the definition still pending in the
+// decoder keeps a valid prefix. (Info-ZIP refuses a data code that arrives
+// while the table is full, so the table never stays full.)
 inline std::string Shrink(const std::string& data, int* clears = nullptr) {
   BitWriter out;
   if (data.empty()) return out.Take();
@@ -52,11 +54,6 @@ inline std::string Shrink(const std::string& data, int* clears = nullptr) {
     }
     out.Put(code, width);
   };
-  auto hasChild = [&](std::uint32_t code) {
-    for (std::uint32_t c = 257; c < 8192; ++c)
-      if (prefix[c] == static_cast<std::int32_t>(code)) return true;
-    return false;
-  };
   auto partialClear = [&] {
     std::vector<bool> parent(8192, false);
     for (std::uint32_t c = 257; c < 8192; ++c)
@@ -73,12 +70,12 @@ inline std::string Shrink(const std::string& data, int* clears = nullptr) {
   for (std::size_t i = 1; i < data.size(); ++i) {
     const auto c = static_cast<std::uint8_t>(data[i]);
     const auto found = dict.find((w << 8) | c);
-    if (found != dict.end()) {
+    if (found != dict.end() && !freeCodes.empty()) {
       w = found->second;
       continue;
     }
     emit(w);
-    if (freeCodes.empty() && (w < 257 || hasChild(w))) {
+    if (freeCodes.empty()) {
       out.Put(256, width);
       out.Put(2, width);
       partialClear();
