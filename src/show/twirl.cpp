@@ -69,8 +69,10 @@ void ComputeTwirlGrid() {
 void WarpBlock(Rgb565* target, const Rgb565* source, std::int32_t destX, std::int32_t destY,
                std::int32_t x00, std::int32_t y00, std::int32_t x10, std::int32_t y10, std::int32_t x01,
                std::int32_t y01, std::int32_t x11, std::int32_t y11) {
-  StepBlock(target + destY * shell::ScreenWidth + destX, shell::ScreenWidth, x00, y00, x10, y10, x01, y01, x11,
-            y11, 0, 0, 0, 0, [source](std::uint32_t offset, std::uint32_t) { return source[offset]; });
+  BlockSamples samples;
+  BlockOffsets(x00, y00, x10, y10, x01, y01, x11, y11, samples);
+  WriteBlock(target + destY * shell::ScreenWidth + destX, shell::ScreenWidth,
+             [&](std::int32_t k, std::int32_t r) { return source[samples.Offset[k][r]]; });
 }
 
 void TwirlFrame() {

@@ -27,75 +27,94 @@ extern GridPoint WarpGrid[GridColumns][GridRows];
 // Clears view lines 352..359, which the 22 block rows do not reach.
 void ClearBelowBlocks();
 
-// The source offsets (row * 640 + column) and shade-table row starts
-// (level * 256) of the 16 samples of one block line.
-struct LineSamples {
-  std::uint32_t Offset[BlockSide];
-  std::uint32_t Shade[BlockSide];
+// What each pixel of one 16 x 16 block samples: the source offset
+// (row * 640 + column) and, for the shaded blocks, the start of its
+// shade-table row (level * 256). Indexed [k][r] for pixel k of block line r:
+// the positions are worked out for eight lines at a time.
+struct BlockSamples {
+  std::uint32_t Offset[BlockSide][BlockSide];
+  std::uint32_t Shade[BlockSide][BlockSide];
 };
 
-// a + floor(n * (b - a) / 16): the value n of 16 steps from a towards b.
-// b - a lies within +-639 and n within 0..15, so the product fits easily; the
-// arithmetic shift floors negative products too.
-constexpr std::int32_t Sixteenth(std::int32_t a, std::int32_t b, std::int32_t n) { return a + ((n * (b - a)) >> 4); }
+// The mapping of a block: line r runs from its left end
+// (xl, yl) = corner 00 + floor(r * (corner 01 - corner 00) / 16) to its right
+// end (xr, yr) = corner 10 + floor(r * (corner 11 - corner 10) / 16), and its
+// pixel k samples (xl + floor(k * (xr - xl) / 16), yl + floor(k * (yr - yl) / 16)).
+// These are exactly the positions that 8.8 stepping reaches (side
+// accumulators growing by (bottom - top) * 16 per line, a line's offset
+// advancing by the whole parts of its steps plus the carries of byte-sized
+// fraction accumulators): after n steps, floor(n * difference / 16). Here they
+// are computed directly, eight lines per set of 16-bit lanes.
+//
+// Every coordinate lies in 0..639, so every difference lies within +-639 and
+// every product with a step count 0..15 within +-9585: all fit 16 bits, and
+// an arithmetic shift by 4 floors negative products too.
 
-// Sample k of the line from (xl, yl) to (xr, yr) sits at source column
-// xl + floor(k * (xr - xl) / 16) and row yl + floor(k * (yr - yl) / 16), and
-// its level is sl + floor(k * (sr - sl) / 16). Every k * difference lies
-// within +-15 * 639, so eight of them are formed at once in 16-bit lanes and
-// floored by an arithmetic shift. Column and row steps are then interleaved
-// in pairs and multiplied-and-added by (1, 640): one 32-bit offset each.
-// Levels stay within 0..255, so level * 256 fits an unsigned 16-bit lane and
-// is widened with zeros.
-inline void SampleLine(std::int32_t xl, std::int32_t yl, std::int32_t xr, std::int32_t yr, std::int32_t sl,
-                       std::int32_t sr, LineSamples& line) {
-  const __m128i dx = _mm_set1_epi16(static_cast<std::int16_t>(xr - xl));
-  const __m128i dy = _mm_set1_epi16(static_cast<std::int16_t>(yr - yl));
-  const __m128i ds = _mm_set1_epi16(static_cast<std::int16_t>(sr - sl));
-  const __m128i start = _mm_set1_epi32(yl * SourceStride + xl);
-  const __m128i level = _mm_set1_epi16(static_cast<std::int16_t>(sl));
-  const __m128i rowWeights = _mm_set1_epi32(SourceStride << 16 | 1);
-  const __m128i zero = _mm_setzero_si128();
+// corner0 + floor(r * (corner1 - corner0) / 16) for the lines r of lanes.
+inline __m128i LineEnds(std::int32_t corner0, std::int32_t corner1, __m128i lanes) {
+  const __m128i difference = _mm_set1_epi16(static_cast<std::int16_t>(corner1 - corner0));
+  return _mm_add_epi16(_mm_set1_epi16(static_cast<std::int16_t>(corner0)),
+                       _mm_srai_epi16(_mm_mullo_epi16(lanes, difference), 4));
+}
+
+inline __m128i LinesLow() { return _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7); }
+inline __m128i LinesHigh() { return _mm_setr_epi16(8, 9, 10, 11, 12, 13, 14, 15); }
+
+// Fills samples.Offset. Within a line the step count times the line's width
+// grows by that width per pixel, so no multiplication is needed along it.
+// Each (column, row) pair of 16-bit lanes becomes column + 640 * row in one
+// multiply-add.
+inline void BlockOffsets(std::int32_t x00, std::int32_t y00, std::int32_t x10, std::int32_t y10, std::int32_t x01,
+                         std::int32_t y01, std::int32_t x11, std::int32_t y11, BlockSamples& samples) {
+  const __m128i weights = _mm_set1_epi32(SourceStride << 16 | 1);
   for (std::int32_t half = 0; half < 2; ++half) {
-    const __m128i k = _mm_add_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7), _mm_set1_epi16(static_cast<std::int16_t>(8 * half)));
-    const __m128i columns = _mm_srai_epi16(_mm_mullo_epi16(k, dx), 4);
-    const __m128i rows = _mm_srai_epi16(_mm_mullo_epi16(k, dy), 4);
-    const __m128i low = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(columns, rows), rowWeights), start);
-    const __m128i high = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(columns, rows), rowWeights), start);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(line.Offset + 8 * half), low);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(line.Offset + 8 * half + 4), high);
-    const __m128i shades = _mm_slli_epi16(_mm_add_epi16(_mm_srai_epi16(_mm_mullo_epi16(k, ds), 4), level), 8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(line.Shade + 8 * half), _mm_unpacklo_epi16(shades, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(line.Shade + 8 * half + 4), _mm_unpackhi_epi16(shades, zero));
+    const __m128i lines = half == 0 ? LinesLow() : LinesHigh();
+    const __m128i xl = LineEnds(x00, x01, lines), yl = LineEnds(y00, y01, lines);
+    const __m128i width = _mm_sub_epi16(LineEnds(x10, x11, lines), xl);
+    const __m128i height = _mm_sub_epi16(LineEnds(y10, y11, lines), yl);
+    __m128i kWidth = _mm_setzero_si128(), kHeight = _mm_setzero_si128();
+    for (std::int32_t k = 0; k < BlockSide; ++k) {
+      const __m128i u = _mm_add_epi16(xl, _mm_srai_epi16(kWidth, 4));
+      const __m128i v = _mm_add_epi16(yl, _mm_srai_epi16(kHeight, 4));
+      std::uint32_t* out = samples.Offset[k] + 8 * half;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_madd_epi16(_mm_unpacklo_epi16(u, v), weights));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_madd_epi16(_mm_unpackhi_epi16(u, v), weights));
+      kWidth = _mm_add_epi16(kWidth, width);
+      kHeight = _mm_add_epi16(kHeight, height);
+    }
   }
 }
 
-// Walks one 16 x 16 block whose source coordinates (and brightness levels)
-// are interpolated from its four corners: top-left 00, top-right 10,
-// bottom-left 01, bottom-right 11. sample(offset, shade) gives the pixel for
-// the source offset (row * 640 + column) and the level times 256; pixels are stored two
-// per 32-bit word, the lower-addressed one first. No clipping.
-//
-// The 8.8 stepping this mapping is defined by (side accumulators growing by
-// (bottom - top) * 16 per row, a row's offset advancing by the whole parts of
-// its steps plus the carries of byte-sized fraction accumulators) lands on
-// exactly floor(n * difference / 16) after n steps. That value is computed
-// here directly, which takes the serial carry chain out of the pixel loop.
-template <typename Sample>
-inline void StepBlock(Rgb565* target, std::int32_t rowPitch, std::int32_t x00, std::int32_t y00,
-                      std::int32_t x10, std::int32_t y10, std::int32_t x01, std::int32_t y01, std::int32_t x11,
-                      std::int32_t y11, std::int32_t s00, std::int32_t s10, std::int32_t s01, std::int32_t s11,
-                      Sample sample) {
-  LineSamples line;
-  for (std::int32_t r = 0; r < BlockSide; ++r, target += rowPitch) {
-    SampleLine(Sixteenth(x00, x01, r), Sixteenth(y00, y01, r), Sixteenth(x10, x11, r), Sixteenth(y10, y11, r),
-               Sixteenth(s00, s01, r), Sixteenth(s10, s11, r), line);
-    for (std::int32_t k = 0; k < BlockSide; k += 2) {
-      const std::uint32_t pair = std::uint32_t(sample(line.Offset[k], line.Shade[k])) |
-                                 (std::uint32_t(sample(line.Offset[k + 1], line.Shade[k + 1])) << 16);
-      std::memcpy(target + k, &pair, sizeof pair);
+// Fills samples.Shade from the corner levels (0..255) the same way; level * 256
+// fits an unsigned 16-bit lane and is widened with zeros.
+inline void BlockShades(std::int32_t s00, std::int32_t s10, std::int32_t s01, std::int32_t s11,
+                        BlockSamples& samples) {
+  const __m128i zero = _mm_setzero_si128();
+  for (std::int32_t half = 0; half < 2; ++half) {
+    const __m128i lines = half == 0 ? LinesLow() : LinesHigh();
+    const __m128i sl = LineEnds(s00, s01, lines);
+    const __m128i range = _mm_sub_epi16(LineEnds(s10, s11, lines), sl);
+    __m128i kRange = _mm_setzero_si128();
+    for (std::int32_t k = 0; k < BlockSide; ++k) {
+      const __m128i shade = _mm_slli_epi16(_mm_add_epi16(sl, _mm_srai_epi16(kRange, 4)), 8);
+      std::uint32_t* out = samples.Shade[k] + 8 * half;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(shade, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(shade, zero));
+      kRange = _mm_add_epi16(kRange, range);
     }
   }
+}
+
+// Writes the block's 16 lines of 16 pixels, pixel(k, r) giving each; pixels
+// are stored two per 32-bit word, the lower-addressed one first.
+template <typename Pixel>
+inline void WriteBlock(Rgb565* target, std::int32_t rowPitch, Pixel pixel) {
+  for (std::int32_t r = 0; r < BlockSide; ++r, target += rowPitch)
+#pragma GCC unroll 8
+    for (std::int32_t k = 0; k < BlockSide; k += 2) {
+      const std::uint32_t pair = std::uint32_t(pixel(k, r)) | (std::uint32_t(pixel(k + 1, r)) << 16);
+      std::memcpy(target + k, &pair, sizeof pair);
+    }
 }
 
 }  // namespace show
