@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include <emmintrin.h>  // SSE2, which every x86-64 processor has
+
 #include "shell/frame_buffer.h"
 
 namespace effects {
@@ -237,6 +239,63 @@ void DrawScaled(Rgb565* target, std::int32_t x, std::int32_t y, std::int32_t sca
   }
 }
 
+// Add(s, d) for eight pixels, and d where s is 0. Each channel, without its
+// lowest bit, is moved to the top of a 16-bit lane, where an unsigned
+// saturating add clamps it: a sum that overflows becomes all ones, which the
+// mask keeps as the channel's maximum; any other sum has a clear lowest bit,
+// exactly the doubled half-sums AddTable holds.
+inline __m128i AddEight(__m128i s, __m128i d) {
+  const __m128i top5 = _mm_set1_epi16(static_cast<std::int16_t>(0xF800));
+  const __m128i top6 = _mm_set1_epi16(static_cast<std::int16_t>(0xFC00));
+  const __m128i even5 = _mm_set1_epi16(static_cast<std::int16_t>(0xF000));
+  const __m128i even6 = _mm_set1_epi16(static_cast<std::int16_t>(0xF800));
+  const __m128i red = _mm_and_si128(_mm_adds_epu16(_mm_and_si128(s, even5), _mm_and_si128(d, even5)), top5);
+  const __m128i green = _mm_srli_epi16(
+      _mm_and_si128(_mm_adds_epu16(_mm_and_si128(_mm_slli_epi16(s, 5), even6), _mm_and_si128(_mm_slli_epi16(d, 5), even6)),
+                    top6),
+      5);
+  const __m128i blue = _mm_srli_epi16(
+      _mm_and_si128(_mm_adds_epu16(_mm_and_si128(_mm_slli_epi16(s, 11), even5), _mm_and_si128(_mm_slli_epi16(d, 11), even5)),
+                    top5),
+      11);
+  const __m128i sum = _mm_or_si128(red, _mm_or_si128(green, blue));
+  const __m128i transparent = _mm_cmpeq_epi16(s, _mm_setzero_si128());
+  return _mm_or_si128(_mm_and_si128(transparent, d), _mm_andnot_si128(transparent, sum));
+}
+
+// The sprite pixels at u, u + step, ... u + 7 step (8.8) of one sprite row.
+inline __m128i EightSamples(const Rgb565* row, Wide u, Wide step) {
+  __m128i samples = _mm_cvtsi32_si128(row[u >> 8]);
+  samples = _mm_insert_epi16(samples, row[(u + step) >> 8], 1);
+  samples = _mm_insert_epi16(samples, row[(u + 2 * step) >> 8], 2);
+  samples = _mm_insert_epi16(samples, row[(u + 3 * step) >> 8], 3);
+  samples = _mm_insert_epi16(samples, row[(u + 4 * step) >> 8], 4);
+  samples = _mm_insert_epi16(samples, row[(u + 5 * step) >> 8], 5);
+  samples = _mm_insert_epi16(samples, row[(u + 6 * step) >> 8], 6);
+  return _mm_insert_epi16(samples, row[(u + 7 * step) >> 8], 7);
+}
+
+// The KeyedAdd rule over a scaled span at least 8 pixels wide, eight pixels at
+// a time. A row whose width is no multiple of 8 ends with eight pixels that
+// overlap the ones before: they are read and summed before anything of the
+// row is written, so the overlapped pixels get the same value twice.
+void DrawGlowRows(const ScaledSpan& span, const Sprite& sprite) {
+  Rgb565* dest = span.dest;
+  Wide v = span.vStart;
+  const std::int32_t last = span.width - 8;
+  for (std::int32_t row = 0; row < span.height; ++row, v += span.stepV, dest += shell::ScreenWidth) {
+    const Rgb565* source = sprite.Pixels + (v >> 8) * sprite.Width;
+    __m128i* const lastDest = reinterpret_cast<__m128i*>(dest + last);
+    const __m128i lastPixels =
+        AddEight(EightSamples(source, span.uStart + last * span.stepU, span.stepU), _mm_loadu_si128(lastDest));
+    for (std::int32_t i = 0; i < last; i += 8) {
+      __m128i* const at = reinterpret_cast<__m128i*>(dest + i);
+      _mm_storeu_si128(at, AddEight(EightSamples(source, span.uStart + i * span.stepU, span.stepU), _mm_loadu_si128(at)));
+    }
+    _mm_storeu_si128(lastDest, lastPixels);
+  }
+}
+
 }  // namespace
 
 void DrawSprite(Rgb565* target, std::int32_t x, std::int32_t y, std::int32_t scaleX,
@@ -252,7 +311,11 @@ void DrawSpriteAdd(Rgb565* target, std::int32_t x, std::int32_t y, std::int32_t 
                    std::int32_t scaleY, Sprite sprite) {
   ScaledSpan span;
   if (!ClipScaled(target, x, y, scaleX, scaleY, sprite, span) || span.height <= 1) return;
-  DrawScaledRows(span, sprite, [](Rgb565 s, Rgb565 d) { return s != 0 ? Add(s, d) : d; });
+  if (span.width < 8) {
+    DrawScaledRows(span, sprite, [](Rgb565 s, Rgb565 d) { return s != 0 ? Add(s, d) : d; });
+    return;
+  }
+  DrawGlowRows(span, sprite);
 }
 
 void CutSprite(const Rgb565* source, std::int32_t sourceWidth, std::int32_t x, std::int32_t y,

@@ -53,6 +53,7 @@ TEST(GlowAdd, EveryPixelIsTheSaturatingSumOfItsSample) {
       {200, 300, 250, 130},  // enlarged, unevenly
       {5, 3, 100, 100},      // clipped at the left and top
       {636, 357, 60, 60},    // clipped at the right and bottom
+      {120, 140, 25, 30},    // ten pixels wide: eight and an overlapping eight
   };
   for (const Case& c : cases) {
     std::vector<Rgb565> view = background;
