@@ -84,8 +84,9 @@ inline void CopyMatchFast(std::uint8_t* const window, std::uint32_t at, std::uin
   } else if (from < at) {
     // A pattern shorter than a word, right behind the match: spread it over
     // one word and store that word at steps of whole periods.
+    const std::uint8_t* const period = to - distance;
     std::uint8_t pattern[8];
-    for (std::uint32_t i = 0; i < 8; ++i) pattern[i] = to[static_cast<std::int32_t>(i % distance) - static_cast<std::int32_t>(distance)];
+    for (std::uint32_t i = 0; i < 8; ++i) pattern[i] = period[i % distance];
     std::uint64_t word;
     std::memcpy(&word, pattern, 8);
     const std::uint32_t step = 8 - 8 % distance;
