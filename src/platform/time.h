@@ -1,5 +1,5 @@
 #pragma once
-// The millisecond counter and sleep of the platform layer.
+// The millisecond counter of the platform layer.
 #include <cstdint>
 
 namespace platform {
@@ -8,7 +8,5 @@ namespace platform {
 // days, and callers take differences in 32-bit arithmetic so the wrap does
 // not disturb them.
 std::uint32_t Milliseconds();
-
-void Sleep(std::uint32_t milliseconds);
 
 }  // namespace platform

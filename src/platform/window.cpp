@@ -101,8 +101,6 @@ std::string CreateMainWindow() {
   return {};
 }
 
-bool HasMainWindow() { return MainWindow != nullptr; }
-
 SDL_Window* MainWindowHandle() { return MainWindow; }
 
 void PresentView(const Rgb565* view) {

@@ -18,7 +18,6 @@ std::string StartVideo();
 // Creates and shows the window: title "Quorvane", 640 x 480 client area,
 // black, fixed size, X11 class "ORVA.". Returns an empty text or SDL's reason.
 std::string CreateMainWindow();
-bool HasMainWindow();
 // The owner of the message boxes; null before the window exists.
 SDL_Window* MainWindowHandle();
 

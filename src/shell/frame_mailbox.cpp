@@ -76,10 +76,4 @@ void OpenMailbox() {
   box.Fresh = false;
 }
 
-bool MailboxClosed() {
-  Mailbox& box = TheMailbox();
-  std::lock_guard<std::mutex> hold(box.Lock);
-  return box.Closed;
-}
-
 }  // namespace shell

@@ -25,7 +25,6 @@ bool TakeFrame(const Rgb565*& view);
 // After a key press or the close box: later views are refused and a view
 // still waiting is dropped, so nothing handed from now on reaches the window.
 void CloseMailbox();
-bool MailboxClosed();
 // An empty, open mailbox, as at start-up.
 void OpenMailbox();
 

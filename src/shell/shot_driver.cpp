@@ -36,8 +36,6 @@ bool ParseShotArguments(const std::vector<std::string>& arguments, ShotRequest& 
   return true;
 }
 
-const Rgb565* ShotClientArea() { return ClientArea; }
-
 void ShotSink(const Rgb565* pixels, std::int32_t lines) {
   const std::int32_t shown = std::clamp(lines, 0, ViewLines);
   Rgb565* view = ClientArea + LetterboxTop * FrameWidth;

@@ -34,9 +34,8 @@ using ShotWriter = std::string (*)(const std::string& path, const Rgb565* client
 // writes the requested frames. Returns an empty text or the first failure.
 std::string RunShots(const ShotRequest& request, ShotWriter write);
 
-// The client area as the window would show it: black bands, the newest view
-// in lines 60..419. The driver's blit sink fills it.
-const Rgb565* ShotClientArea();
+// The driver's blit sink: keeps the client area as the window would show it,
+// black bands and the newest view in lines 60..419.
 void ShotSink(const Rgb565* pixels, std::int32_t lines);
 
 }  // namespace shell

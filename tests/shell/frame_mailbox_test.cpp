@@ -59,7 +59,6 @@ TEST_F(MailboxTest, ClosedMailboxDropsTheWaitingFrameAndRefusesNewOnes) {
   EXPECT_FALSE(shell::TakeFrame(view));
   EXPECT_FALSE(shell::HandFrame(frame.data(), 360));
   EXPECT_FALSE(shell::TakeFrame(view));
-  EXPECT_TRUE(shell::MailboxClosed());
 }
 
 // A frame taken while the other thread keeps handing frames is never a mix
