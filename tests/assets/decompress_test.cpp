@@ -577,6 +577,19 @@ TEST(Unshrink, ControlCodesAndTheFreeList) {
 // ---------------------------------------------------------------------------
 // Input that ends early, and methods that are refused.
 
+TEST(DecompressMember, MemberThatEndsExactlyWithTheFileNeedsNothingBeyondIt) {
+  // Input is fetched only as far as the codes reach, so a complete member
+  // with nothing after it does not raise the end-of-input flag.
+  for (const Sample& s : PackedSamples()) {
+    SCOPED_TRACE(Hex(s.Packed.Method, s.Packed.Flags));
+    MemberFile last(s.Packed.Data, "");
+    const Decoded d = Read(last, static_cast<std::uint32_t>(s.Packed.Data.size()), s.Packed.Size, s.Packed.Method,
+                           s.Packed.Flags, 0, s.Packed.Size);
+    EXPECT_EQ(d.Result, 0);
+    EXPECT_TRUE(d.Bytes == s.Original);
+  }
+}
+
 TEST(DecompressMember, ArchiveThatEndsInsideTheMember) {
   for (const Sample& s : PackedSamples()) {
     SCOPED_TRACE(Hex(s.Packed.Method, s.Packed.Flags));
