@@ -10,8 +10,9 @@
 namespace show {
 
 namespace {
-constexpr std::int32_t PolyTextureFlat = 6;
-constexpr std::int32_t PolyTextureGouraud = 7;
+
+using engine::PolyTextureFlat;
+using engine::PolyTextureGouraud;
 
 void Install(shell::Handler tick, shell::Handler frame) {
   shell::TickHandler = tick;

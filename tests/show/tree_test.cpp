@@ -74,7 +74,7 @@ TEST_F(TreeTest, PresetOneIsAVerticalBlueLine) {
   EXPECT_EQ(shell::FrameBuffer[300 * 640 + 321], 0);
   for (int y = 0; y < 360; ++y)
     for (int x = 0; x < 640; ++x)
-      if (shell::FrameBuffer[y * 640 + x] != 0) ASSERT_EQ(shell::FrameBuffer[y * 640 + x] & ~31, 0);
+      ASSERT_EQ(shell::FrameBuffer[y * 640 + x] & ~31, 0) << "not pure blue at " << x << "," << y;
   shell::ViewHeight = 480;
 }
 
