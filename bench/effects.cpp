@@ -1,7 +1,6 @@
 // Throughput of the sprite drawers and the water ripple, each also as a
 // multiple of a memcpy of one 640 x 360 view (460800 bytes) measured in the
-// same run ("x_memcpy"). The machine is shared, so the ratio compares the best
-// single run of each rather than averages that include time spent preempted.
+// same run ("x_memcpy", see yardstick.h).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,41 +13,12 @@
 #include "effects/sprites.h"
 #include "effects/water_ripple.h"
 #include "shell/frame_buffer.h"
+#include "yardstick.h"
 
 namespace {
 
-constexpr std::size_t ViewBytes = 640 * 360 * 2;
-
-// Seconds of the fastest of many single runs of body.
-template <typename Body>
-double BestSeconds(int runs, Body body) {
-  double best = 1e9;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    body();
-    benchmark::ClobberMemory();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
-
-double MemcpySeconds() {
-  std::vector<std::uint8_t> from(ViewBytes, 1), to(ViewBytes);
-  return BestSeconds(500, [&] { std::memcpy(to.data(), from.data(), ViewBytes); });
-}
-
-// The framework times body as usual; then the best single runs of body and of
-// the memcpy, taken back to back, give the ratio.
-template <typename Body>
-void Measure(benchmark::State& state, std::int64_t pixelsPerIteration, Body body) {
-  for (auto _ : state) {
-    body();
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * pixelsPerIteration);
-  const double bodySeconds = BestSeconds(300, body);
-  state.counters["x_memcpy"] = bodySeconds / MemcpySeconds();
-}
+using yardstick::Measure;
+using yardstick::ViewBytes;
 
 struct View {
   std::vector<Rgb565> frame = std::vector<Rgb565>(640 * 480, 0x2104);

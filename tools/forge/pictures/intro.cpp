@@ -3,6 +3,7 @@
 // glow blob drawn additively at tree tips and sparks.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "noise.h"
 #include "pictures.h"
@@ -55,6 +56,19 @@ void PaintNight(Canvas& canvas, Colour top, Colour bottom, Colour haze, std::uin
       const float n = Fractal(x / 160.f, y / 110.f, 5, seed);
       canvas.At(x, y) = Mix(top, bottom, t) + haze * (n * n * 1.6f);
     }
+}
+
+// The first and last rows where the lettering is more than half covered:
+// the cap height that the metal and ink gradients span.
+std::pair<int, int> InkRows(const Mask& letters) {
+  int top = letters.Height, bottom = 0;
+  for (int y = 0; y < letters.Height; ++y)
+    for (int x = 0; x < letters.Width; ++x)
+      if (letters.At(x, y) > 0.5f) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  return {top, bottom};
 }
 
 void AddStars(Canvas& canvas, int count, std::uint32_t seed) {
@@ -114,13 +128,7 @@ Picture16 PaintGroupTitle() {
 
   // Chrome: sky-pale above the waist, a dark band, then the warm horizon
   // reflected in the lower half.
-  int top = letters.Height, bottom = 0;
-  for (int y = 0; y < letters.Height; ++y)
-    for (int x = 0; x < letters.Width; ++x)
-      if (letters.At(x, y) > 0.5f) {
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
+  const auto [top, bottom] = InkRows(letters);
   for (int y = 0; y < letters.Height; ++y) {
     const float t = std::clamp(float(y - top) / float(std::max(bottom - top, 1)), 0.f, 1.f);
     Colour metal;
@@ -183,13 +191,7 @@ Picture16 PaintShowTitle() {
   const Mask letters = RenderText("DejaVuSans-Bold.ttf", 84, "QUORVANE", 10, 30);
   const int lx = (ViewWidth - letters.Width) / 2, ly = 168 - letters.Height / 2;
   Paint(canvas, Blur(letters, 10), lx + 6, ly + 9, {0.45f, 0.42f, 0.65f}, 0.55f);
-  int top = letters.Height, bottom = 0;
-  for (int y = 0; y < letters.Height; ++y)
-    for (int x = 0; x < letters.Width; ++x)
-      if (letters.At(x, y) > 0.5f) {
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
+  const auto [top, bottom] = InkRows(letters);
   for (int y = 0; y < letters.Height; ++y) {
     const float t = std::clamp(float(y - top) / float(std::max(bottom - top, 1)), 0.f, 1.f);
     const Colour ink = t < 0.55f ? Mix({0.10f, 0.05f, 0.35f}, {0.20f, 0.30f, 0.85f}, t / 0.55f)
