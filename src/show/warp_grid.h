@@ -33,7 +33,7 @@ void ClearBelowBlocks();
 // the positions are worked out for eight lines at a time.
 struct BlockSamples {
   std::uint32_t Offset[BlockSide][BlockSide];
-  std::uint32_t Shade[BlockSide][BlockSide];
+  std::uint16_t Shade[BlockSide][BlockSide];
 };
 
 // The mapping of a block: line r runs from its left end
@@ -86,10 +86,9 @@ inline void BlockOffsets(std::int32_t x00, std::int32_t y00, std::int32_t x10, s
 }
 
 // Fills samples.Shade from the corner levels (0..255) the same way; level * 256
-// fits an unsigned 16-bit lane and is widened with zeros.
+// fits an unsigned 16-bit lane.
 inline void BlockShades(std::int32_t s00, std::int32_t s10, std::int32_t s01, std::int32_t s11,
                         BlockSamples& samples) {
-  const __m128i zero = _mm_setzero_si128();
   for (std::int32_t half = 0; half < 2; ++half) {
     const __m128i lines = half == 0 ? LinesLow() : LinesHigh();
     const __m128i sl = LineEnds(s00, s01, lines);
@@ -97,23 +96,27 @@ inline void BlockShades(std::int32_t s00, std::int32_t s10, std::int32_t s01, st
     __m128i kRange = _mm_setzero_si128();
     for (std::int32_t k = 0; k < BlockSide; ++k) {
       const __m128i shade = _mm_slli_epi16(_mm_add_epi16(sl, _mm_srai_epi16(kRange, 4)), 8);
-      std::uint32_t* out = samples.Shade[k] + 8 * half;
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(shade, zero));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(shade, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(samples.Shade[k] + 8 * half), shade);
       kRange = _mm_add_epi16(kRange, range);
     }
   }
 }
 
-// Writes the block's 16 lines of 16 pixels, pixel(k, r) giving each; pixels
-// are stored two per 32-bit word, the lower-addressed one first.
+// Writes the block's 16 lines of 16 pixels, pixel(k, r) giving each; each
+// eight pixels are collected in a vector register and stored at once.
 template <typename Pixel>
 inline void WriteBlock(Rgb565* target, std::int32_t rowPitch, Pixel pixel) {
   for (std::int32_t r = 0; r < BlockSide; ++r, target += rowPitch)
-#pragma GCC unroll 8
-    for (std::int32_t k = 0; k < BlockSide; k += 2) {
-      const std::uint32_t pair = std::uint32_t(pixel(k, r)) | (std::uint32_t(pixel(k + 1, r)) << 16);
-      std::memcpy(target + k, &pair, sizeof pair);
+    for (std::int32_t k = 0; k < BlockSide; k += 8) {
+      __m128i eight = _mm_cvtsi32_si128(pixel(k, r));
+      eight = _mm_insert_epi16(eight, pixel(k + 1, r), 1);
+      eight = _mm_insert_epi16(eight, pixel(k + 2, r), 2);
+      eight = _mm_insert_epi16(eight, pixel(k + 3, r), 3);
+      eight = _mm_insert_epi16(eight, pixel(k + 4, r), 4);
+      eight = _mm_insert_epi16(eight, pixel(k + 5, r), 5);
+      eight = _mm_insert_epi16(eight, pixel(k + 6, r), 6);
+      eight = _mm_insert_epi16(eight, pixel(k + 7, r), 7);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(target + k), eight);
     }
 }
 
