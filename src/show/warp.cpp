@@ -47,7 +47,8 @@ void WarpBlockShaded(Rgb565* target, const std::uint8_t* source, std::int32_t de
   BlockShades(s00, s10, s01, s11, samples);
   const Rgb565* shades = WobbleShades;
   WriteBlock(target + destY * shell::ScreenWidth + destX, shell::ScreenWidth, [&](std::int32_t k, std::int32_t r) {
-    return shades[samples.Shade[k][r] + source[samples.Offset[k][r]]];
+    // Summed unsigned, so the index needs no sign extension.
+    return shades[std::uint32_t{samples.Shade[k][r]} + source[samples.Offset[k][r]]];
   });
 }
 
