@@ -245,22 +245,19 @@ void DrawScaled(Rgb565* target, std::int32_t x, std::int32_t y, std::int32_t sca
 // mask keeps as the channel's maximum; any other sum has a clear lowest bit,
 // exactly the doubled half-sums AddTable holds.
 inline __m128i AddEight(__m128i s, __m128i d) {
-  const __m128i top5 = _mm_set1_epi16(static_cast<std::int16_t>(0xF800));
-  const __m128i top6 = _mm_set1_epi16(static_cast<std::int16_t>(0xFC00));
-  const __m128i even5 = _mm_set1_epi16(static_cast<std::int16_t>(0xF000));
-  const __m128i even6 = _mm_set1_epi16(static_cast<std::int16_t>(0xF800));
-  const __m128i red = _mm_and_si128(_mm_adds_epu16(_mm_and_si128(s, even5), _mm_and_si128(d, even5)), top5);
-  const __m128i green = _mm_srli_epi16(
-      _mm_and_si128(_mm_adds_epu16(_mm_and_si128(_mm_slli_epi16(s, 5), even6), _mm_and_si128(_mm_slli_epi16(d, 5), even6)),
-                    top6),
-      5);
-  const __m128i blue = _mm_srli_epi16(
-      _mm_and_si128(_mm_adds_epu16(_mm_and_si128(_mm_slli_epi16(s, 11), even5), _mm_and_si128(_mm_slli_epi16(d, 11), even5)),
-                    top5),
-      11);
-  const __m128i sum = _mm_or_si128(red, _mm_or_si128(green, blue));
+  const __m128i top5 = _mm_set1_epi16(static_cast<std::int16_t>(0xF800));      // a 5-bit channel at the top
+  const __m128i top6 = _mm_set1_epi16(static_cast<std::int16_t>(0xFC00));      // a 6-bit channel at the top
+  const __m128i top5Even = _mm_set1_epi16(static_cast<std::int16_t>(0xF000));  // the same without the lowest bit
+  const __m128i top6Even = top5;
+  const auto sum = [](__m128i a, __m128i b, __m128i even, __m128i channel) {
+    return _mm_and_si128(_mm_adds_epu16(_mm_and_si128(a, even), _mm_and_si128(b, even)), channel);
+  };
+  const __m128i red = sum(s, d, top5Even, top5);
+  const __m128i green = _mm_srli_epi16(sum(_mm_slli_epi16(s, 5), _mm_slli_epi16(d, 5), top6Even, top6), 5);
+  const __m128i blue = _mm_srli_epi16(sum(_mm_slli_epi16(s, 11), _mm_slli_epi16(d, 11), top5Even, top5), 11);
+  const __m128i added = _mm_or_si128(red, _mm_or_si128(green, blue));
   const __m128i transparent = _mm_cmpeq_epi16(s, _mm_setzero_si128());
-  return _mm_or_si128(_mm_and_si128(transparent, d), _mm_andnot_si128(transparent, sum));
+  return _mm_or_si128(_mm_and_si128(transparent, d), _mm_andnot_si128(transparent, added));
 }
 
 // The sprite pixels at u, u + step, ... u + 7 step (8.8) of one sprite row.
@@ -290,7 +287,8 @@ void DrawGlowRows(const ScaledSpan& span, const Sprite& sprite) {
         AddEight(EightSamples(source, span.uStart + last * span.stepU, span.stepU), _mm_loadu_si128(lastDest));
     for (std::int32_t i = 0; i < last; i += 8) {
       __m128i* const at = reinterpret_cast<__m128i*>(dest + i);
-      _mm_storeu_si128(at, AddEight(EightSamples(source, span.uStart + i * span.stepU, span.stepU), _mm_loadu_si128(at)));
+      const __m128i samples = EightSamples(source, span.uStart + i * span.stepU, span.stepU);
+      _mm_storeu_si128(at, AddEight(samples, _mm_loadu_si128(at)));
     }
     _mm_storeu_si128(lastDest, lastPixels);
   }
