@@ -60,10 +60,11 @@ inline __m128i LineEnds(std::int32_t corner0, std::int32_t corner1, __m128i lane
 inline __m128i LinesLow() { return _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7); }
 inline __m128i LinesHigh() { return _mm_setr_epi16(8, 9, 10, 11, 12, 13, 14, 15); }
 
-// Fills samples.Offset. Within a line the step count times the line's width
-// grows by that width per pixel, so no multiplication is needed along it.
-// Each (column, row) pair of 16-bit lanes becomes column + 640 * row in one
-// multiply-add.
+// Fills samples.Offset. Column and row of each line are kept side by side in
+// pairs of 16-bit lanes, and within a line the step count times the line's
+// width and height grows by that width and height per pixel, so no
+// multiplication is needed along it. Each (column, row) pair becomes
+// column + 640 * row in one multiply-add.
 inline void BlockOffsets(std::int32_t x00, std::int32_t y00, std::int32_t x10, std::int32_t y10, std::int32_t x01,
                          std::int32_t y01, std::int32_t x11, std::int32_t y11, BlockSamples& samples) {
   const __m128i weights = _mm_set1_epi32(SourceStride << 16 | 1);
@@ -72,15 +73,18 @@ inline void BlockOffsets(std::int32_t x00, std::int32_t y00, std::int32_t x10, s
     const __m128i xl = LineEnds(x00, x01, lines), yl = LineEnds(y00, y01, lines);
     const __m128i width = _mm_sub_epi16(LineEnds(x10, x11, lines), xl);
     const __m128i height = _mm_sub_epi16(LineEnds(y10, y11, lines), yl);
-    __m128i kWidth = _mm_setzero_si128(), kHeight = _mm_setzero_si128();
+    // Lines 0..3 and 4..7 of this half.
+    const __m128i startLow = _mm_unpacklo_epi16(xl, yl), startHigh = _mm_unpackhi_epi16(xl, yl);
+    const __m128i sizeLow = _mm_unpacklo_epi16(width, height), sizeHigh = _mm_unpackhi_epi16(width, height);
+    __m128i kSizeLow = _mm_setzero_si128(), kSizeHigh = _mm_setzero_si128();
     for (std::int32_t k = 0; k < BlockSide; ++k) {
-      const __m128i u = _mm_add_epi16(xl, _mm_srai_epi16(kWidth, 4));
-      const __m128i v = _mm_add_epi16(yl, _mm_srai_epi16(kHeight, 4));
+      const __m128i low = _mm_add_epi16(startLow, _mm_srai_epi16(kSizeLow, 4));
+      const __m128i high = _mm_add_epi16(startHigh, _mm_srai_epi16(kSizeHigh, 4));
       std::uint32_t* out = samples.Offset[k] + 8 * half;
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_madd_epi16(_mm_unpacklo_epi16(u, v), weights));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_madd_epi16(_mm_unpackhi_epi16(u, v), weights));
-      kWidth = _mm_add_epi16(kWidth, width);
-      kHeight = _mm_add_epi16(kHeight, height);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_madd_epi16(low, weights));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_madd_epi16(high, weights));
+      kSizeLow = _mm_add_epi16(kSizeLow, sizeLow);
+      kSizeHigh = _mm_add_epi16(kSizeHigh, sizeHigh);
     }
   }
 }
