@@ -32,18 +32,6 @@ struct ExplodeTables {
   std::uint32_t Payload[LiteralSymbols];
 };
 
-std::uint32_t DecodeCarefully(DecodeInput& in, const CodeTable& table) {
-  for (;;) {
-    const std::uint32_t entry = LookUp(table.Entries, table.RootBits, in.BitBuffer);
-    if (EntryLength(entry) <= in.BitCount) {
-      DropBits(in, EntryLength(entry));
-      return entry;
-    }
-    in.BitBuffer |= std::uint64_t{NextByte(in)} << in.BitCount;
-    in.BitCount += 8;
-  }
-}
-
 // Reads one Shannon-Fano tree and builds its table.
 // Format notes:
 // - A count byte (entries - 1) is followed by that many bytes; each gives a

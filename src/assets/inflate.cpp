@@ -66,21 +66,6 @@ struct InflateTables {
   std::uint32_t CodeLength[1u << CodeLengthRootBits];
 };
 
-// Decodes one symbol fetching input byte by byte: a block is read only when
-// the code really goes on into it, so the end-of-input flag rises no earlier
-// than the data demands.
-std::uint32_t DecodeCarefully(DecodeInput& in, const CodeTable& table) {
-  for (;;) {
-    const std::uint32_t entry = LookUp(table.Entries, table.RootBits, in.BitBuffer);
-    if (EntryLength(entry) <= in.BitCount) {
-      DropBits(in, EntryLength(entry));
-      return entry;
-    }
-    in.BitBuffer |= std::uint64_t{NextByte(in)} << in.BitCount;
-    in.BitCount += 8;
-  }
-}
-
 // Stored block.
 // Format notes:
 // - The rest of the current byte is skipped; LEN and NLEN follow as two
