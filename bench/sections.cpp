@@ -45,6 +45,7 @@ struct Scene {
     show::WobbleImage = indexed.data();
     show::WobbleShades = shades.data();
     show::GlowSprite = {128, 128, glow.data()};
+    show::PrepareTreeGlows();
   }
 };
 

@@ -132,6 +132,8 @@ struct ScaledSpan {
   Wide stepV;
   Wide uStart;
   Wide vStart;
+  Wide skipColumns;  // screen columns and rows of the sprite cut off at the
+  Wide skipRows;     // left and top edges: uStart = skipColumns * stepU
 };
 
 bool ClipScaled(Rgb565* target, std::int32_t x, std::int32_t y, std::int32_t scaleX,
@@ -155,17 +157,13 @@ bool ClipScaled(Rgb565* target, std::int32_t x, std::int32_t y, std::int32_t sca
   // every column read below Width, and likewise for rows.
   span.stepU = Wide{sprite.Width} * 256 / (right - left);
   span.stepV = Wide{sprite.Height} * 256 / (bottom - top);
-  span.uStart = 0;
-  span.vStart = 0;
-  if (left < 0) {
-    span.uStart = -left * span.stepU;
-    left = 0;
-  }
+  span.skipColumns = left < 0 ? -left : 0;
+  span.skipRows = top < 0 ? -top : 0;
+  span.uStart = span.skipColumns * span.stepU;
+  span.vStart = span.skipRows * span.stepV;
+  left += span.skipColumns;
+  top += span.skipRows;
   if (right > screenWidth) right = screenWidth;
-  if (top < 0) {
-    span.vStart = -top * span.stepV;
-    top = 0;
-  }
   if (bottom > viewHeight) bottom = viewHeight;
   if (left >= right || top >= bottom) return false;
   span.dest = target + top * screenWidth + left;
@@ -272,23 +270,45 @@ inline __m128i EightSamples(const Rgb565* row, Wide u, Wide step) {
   return _mm_insert_epi16(samples, row[(u + 7 * step) >> 8], 7);
 }
 
-// The KeyedAdd rule over a scaled span at least 8 pixels wide, eight pixels at
-// a time. A row whose width is no multiple of 8 ends with eight pixels that
-// overlap the ones before: they are read and summed before anything of the
-// row is written, so the overlapped pixels get the same value twice.
-void DrawGlowRows(const ScaledSpan& span, const Sprite& sprite) {
+// One screen row of a scaled sprite, stepped through its sprite row.
+struct SteppedRow {
+  const Rgb565* source;
+  Wide uStart;
+  Wide stepU;
+  Rgb565 One(std::int32_t i) const { return source[(uStart + i * stepU) >> 8]; }
+  __m128i Eight(std::int32_t i) const { return EightSamples(source, uStart + i * stepU, stepU); }
+};
+
+// One screen row of a sprite resampled in advance: its pixels lie side by side.
+struct ResampledRow {
+  const Rgb565* pixels;
+  Rgb565 One(std::int32_t i) const { return pixels[i]; }
+  __m128i Eight(std::int32_t i) const { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i)); }
+};
+
+// The KeyedAdd rule over a scaled span, rowAt(row) giving the sprite pixels of
+// each screen row. Spans at least 8 pixels wide go eight pixels at a time; a
+// row whose width is no multiple of 8 ends with eight pixels that overlap the
+// ones before: they are read and summed before anything of the row is written,
+// so the overlapped pixels get the same value twice.
+template <typename RowAt>
+void AddRows(const ScaledSpan& span, RowAt rowAt) {
   Rgb565* dest = span.dest;
-  Wide v = span.vStart;
   const std::int32_t last = span.width - 8;
-  for (std::int32_t row = 0; row < span.height; ++row, v += span.stepV, dest += shell::ScreenWidth) {
-    const Rgb565* source = sprite.Pixels + (v >> 8) * sprite.Width;
+  for (std::int32_t row = 0; row < span.height; ++row, dest += shell::ScreenWidth) {
+    const auto source = rowAt(row);
+    if (last < 0) {
+      for (std::int32_t i = 0; i < span.width; ++i) {
+        const Rgb565 s = source.One(i);
+        if (s != 0) dest[i] = Add(s, dest[i]);
+      }
+      continue;
+    }
     __m128i* const lastDest = reinterpret_cast<__m128i*>(dest + last);
-    const __m128i lastPixels =
-        AddEight(EightSamples(source, span.uStart + last * span.stepU, span.stepU), _mm_loadu_si128(lastDest));
+    const __m128i lastPixels = AddEight(source.Eight(last), _mm_loadu_si128(lastDest));
     for (std::int32_t i = 0; i < last; i += 8) {
       __m128i* const at = reinterpret_cast<__m128i*>(dest + i);
-      const __m128i samples = EightSamples(source, span.uStart + i * span.stepU, span.stepU);
-      _mm_storeu_si128(at, AddEight(samples, _mm_loadu_si128(at)));
+      _mm_storeu_si128(at, AddEight(source.Eight(i), _mm_loadu_si128(at)));
     }
     _mm_storeu_si128(lastDest, lastPixels);
   }
@@ -309,11 +329,46 @@ void DrawSpriteAdd(Rgb565* target, std::int32_t x, std::int32_t y, std::int32_t 
                    std::int32_t scaleY, Sprite sprite) {
   ScaledSpan span;
   if (!ClipScaled(target, x, y, scaleX, scaleY, sprite, span) || span.height <= 1) return;
-  if (span.width < 8) {
-    DrawScaledRows(span, sprite, [](Rgb565 s, Rgb565 d) { return s != 0 ? Add(s, d) : d; });
+  AddRows(span, [&](std::int32_t row) {
+    const Wide v = span.vStart + row * span.stepV;
+    return SteppedRow{sprite.Pixels + (v >> 8) * sprite.Width, span.uStart, span.stepU};
+  });
+}
+
+void ScaleSprite(const Sprite& sprite, std::int32_t scaleX, std::int32_t scaleY, ScaledSprite& scaled) {
+  scaled.Source = sprite;
+  scaled.ScaleX = scaleX;
+  scaled.ScaleY = scaleY;
+  scaled.Width = 0;
+  scaled.Height = 0;
+  scaled.Pixels.clear();
+  if (sprite.Width <= 0 || sprite.Height <= 0) return;
+  // The screen size and steps exactly as ClipScaled works them out.
+  const Wide width = Wide{sprite.Width} * scaleX / 100;
+  const Wide height = Wide{sprite.Height} * scaleY / 100;
+  if (width <= 0 || height <= 0 || width > MaxScaledSide || height > MaxScaledSide) return;
+  const Wide stepU = Wide{sprite.Width} * 256 / width;
+  const Wide stepV = Wide{sprite.Height} * 256 / height;
+  scaled.Width = static_cast<std::int32_t>(width);
+  scaled.Height = static_cast<std::int32_t>(height);
+  scaled.Pixels.resize(static_cast<std::size_t>(width * height));
+  Rgb565* out = scaled.Pixels.data();
+  for (Wide r = 0; r < height; ++r) {
+    const Rgb565* source = sprite.Pixels + (r * stepV >> 8) * sprite.Width;
+    for (Wide c = 0; c < width; ++c) *out++ = source[c * stepU >> 8];
+  }
+}
+
+void DrawScaledSpriteAdd(Rgb565* target, std::int32_t x, std::int32_t y, const ScaledSprite& scaled) {
+  if (scaled.Pixels.empty()) {
+    DrawSpriteAdd(target, x, y, scaled.ScaleX, scaled.ScaleY, scaled.Source);
     return;
   }
-  DrawGlowRows(span, sprite);
+  ScaledSpan span;
+  if (!ClipScaled(target, x, y, scaled.ScaleX, scaled.ScaleY, scaled.Source, span) || span.height <= 1) return;
+  AddRows(span, [&](std::int32_t row) {
+    return ResampledRow{scaled.Pixels.data() + (span.skipRows + row) * scaled.Width + span.skipColumns};
+  });
 }
 
 void CutSprite(const Rgb565* source, std::int32_t sourceWidth, std::int32_t x, std::int32_t y,

@@ -4,6 +4,7 @@
 // sprite on the given point and clips it to ScreenWidth x ViewHeight; nothing
 // outside the view is ever written. Pixel 0 is transparent in the keyed modes.
 #include <cstdint>
+#include <vector>
 
 #include "shell/rgb565.h"
 
@@ -54,6 +55,27 @@ void DrawSprite(Rgb565* target, std::int32_t x, std::int32_t y, std::int32_t sca
 // clipping.
 void DrawSpriteAdd(Rgb565* target, std::int32_t x, std::int32_t y, std::int32_t scaleX,
                    std::int32_t scaleY, Sprite sprite);
+
+// A sprite resampled once at one pair of scales. Drawing it adds exactly the
+// pixels DrawSpriteAdd adds for that sprite at those scales, without stepping
+// through the sprite on every call: for a sprite drawn at the same few sizes
+// many times a frame. It refers to the sprite's pixels and must be made again
+// if they change.
+struct ScaledSprite {
+  Sprite Source;
+  std::int32_t ScaleX = 0;
+  std::int32_t ScaleY = 0;
+  std::int32_t Width = 0;  // the size on screen; 0 when no pixels are kept
+  std::int32_t Height = 0;
+  std::vector<Rgb565> Pixels;  // Width x Height, row after row from the top
+};
+
+// Screen sizes above this, either way, keep no resampled pixels: drawing such
+// a ScaledSprite steps through its source like DrawSpriteAdd.
+constexpr std::int32_t MaxScaledSide = 256;
+
+void ScaleSprite(const Sprite& sprite, std::int32_t scaleX, std::int32_t scaleY, ScaledSprite& scaled);
+void DrawScaledSpriteAdd(Rgb565* target, std::int32_t x, std::int32_t y, const ScaledSprite& scaled);
 
 // Copies the w x h rectangle with top-left pixel (x, y) out of an image with
 // rows of sourceWidth pixels into newly allocated pixels that live until the

@@ -84,10 +84,20 @@ void DrawLine(Rgb565* target, std::int32_t x1, std::int32_t y1, std::int32_t x2,
   const auto lastRowOf = [dy](const Division& d) {
     return std::clamp<std::int64_t>(d.Quotient + 1, 0, dy);
   };
-  std::int64_t row = firstColumn == 0 ? 0 : lastRowOf(ColumnDivision(firstColumn - 1, dx, dy));
-  Division division = ColumnDivision(firstColumn, dx, dy);
-  const std::int64_t quotientStep = dy / dx;
-  const std::int64_t remainderStep = dy % dx;
+  // dx and dy are differences of two 32-bit values, so they fit 32 bits
+  // unsigned, where division is cheaper than in 64.
+  const std::int64_t quotientStep = static_cast<std::uint32_t>(dy) / static_cast<std::uint32_t>(dx);
+  const std::int64_t remainderStep = static_cast<std::uint32_t>(dy) % static_cast<std::uint32_t>(dx);
+  std::int64_t row = 0;
+  Division division;
+  if (firstColumn == 0) {
+    // Column 0: -(dx / 2) / dx rounded down, without dividing.
+    const std::int64_t half = dx / 2;
+    division = half > 0 ? Division{-1, dx - half} : Division{0, 0};
+  } else {
+    row = lastRowOf(ColumnDivision(firstColumn - 1, dx, dy));
+    division = ColumnDivision(firstColumn, dx, dy);
+  }
   for (std::int64_t column = firstColumn; column <= lastColumn; ++column) {
     const std::int64_t end = lastRowOf(division);
     const std::int64_t x = startX + sx * column;

@@ -74,11 +74,30 @@ inline std::int32_t Blend(std::int32_t a, std::int32_t b, std::int32_t cosine) {
   return (a + b + ((a - b) * cosine) / 512) / 2;
 }
 
+// The glow blob at the sizes the tree draws it: 17 percent at the trunk's end,
+// (colour div 2) + 2 = 2..15 percent at the branches' tips.
+std::array<effects::ScaledSprite, GlowPercentTrunk + 1> ScaledGlows;
+
 void Glow(std::int32_t x, std::int32_t y, std::int32_t percent) {
+  // Blobs resampled from another picture than the current GlowSprite (or not
+  // at all) are not used: the blob is then stepped through as it is drawn.
+  if (percent >= 0 && percent <= GlowPercentTrunk) {
+    const effects::ScaledSprite& scaled = ScaledGlows[percent];
+    if (scaled.Source.Pixels == GlowSprite.Pixels && scaled.Source.Width == GlowSprite.Width &&
+        scaled.Source.Height == GlowSprite.Height) {
+      effects::DrawScaledSpriteAdd(shell::ViewBase, x, y, scaled);
+      return;
+    }
+  }
   effects::DrawSpriteAdd(shell::ViewBase, x, y, percent, percent, GlowSprite);
 }
 
 }  // namespace
+
+void PrepareTreeGlows() {
+  for (std::int32_t percent = 0; percent <= GlowPercentTrunk; ++percent)
+    effects::ScaleSprite(GlowSprite, percent, percent, ScaledGlows[percent]);
+}
 
 void ApplyMorphTimeline(std::int32_t t) {
   for (const MorphRange& range : Timeline)

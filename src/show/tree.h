@@ -26,6 +26,11 @@ constexpr std::int32_t PresetCount = 9;
 extern const TreeShape TreeShapes[PresetCount + 1];  // presets 1..9; entry 0 unused
 extern TreeShape CurrentTree;
 
+// Resamples GlowSprite once at every size the tree draws it, so the 511 glows
+// of a frame need not step through the 128 x 128 blob. Called after
+// GlowSprite is loaded, and again whenever its pixels change; until then the
+// tree draws the same glows the slower way.
+void PrepareTreeGlows();
 void ApplyMorphTimeline(std::int32_t t);
 void MorphTree(std::uint16_t from, std::uint16_t to, std::int32_t t0, std::int32_t t1, std::int32_t t);
 void DrawTree(const TreeShape& shape);

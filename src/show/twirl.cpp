@@ -10,6 +10,7 @@
 #include "effects/colour_tables.h"
 #include "shell/frame_buffer.h"
 #include "show/state.h"
+#include "show/tree.h"
 #include "show/warp_grid.h"
 
 namespace show {
@@ -38,6 +39,8 @@ void LoadTwirlAssets() {
   // picture replaces it.
   WobbleShades = new Rgb565[ShadeEntries]();
   effects::BuildShadeTable(WobbleShades);
+  // The grid warp's tree draws GlowSprite, loaded with the intro's pictures.
+  PrepareTreeGlows();
 }
 
 void ClearBelowBlocks() {

@@ -42,13 +42,13 @@ void WarpBlockShaded(Rgb565* target, const std::uint8_t* source, std::int32_t de
                      std::int32_t x00, std::int32_t y00, std::int32_t x10, std::int32_t y10,
                      std::int32_t x01, std::int32_t y01, std::int32_t x11, std::int32_t y11,
                      std::int32_t s00, std::int32_t s10, std::int32_t s01, std::int32_t s11) {
-  BlockSamples samples;
-  BlockOffsets(x00, y00, x10, y10, x01, y01, x11, y11, samples);
-  BlockShades(s00, s10, s01, s11, samples);
+  ShadedBlockSamples samples;
+  ShadedBlockOffsets(x00, y00, x10, y10, x01, y01, x11, y11, s00, s10, s01, s11, samples);
   const Rgb565* shades = WobbleShades;
   WriteBlock(target + destY * shell::ScreenWidth + destX, shell::ScreenWidth, [&](std::int32_t k, std::int32_t r) {
     // Summed unsigned, so the index needs no sign extension.
-    return shades[std::uint32_t{samples.Shade[k][r]} + source[samples.Offset[k][r]]];
+    const std::uint64_t sample = samples.Sample[k][r];
+    return shades[static_cast<std::uint32_t>(sample >> 32) + source[static_cast<std::uint32_t>(sample)]];
   });
 }
 

@@ -28,12 +28,16 @@ extern GridPoint WarpGrid[GridColumns][GridRows];
 void ClearBelowBlocks();
 
 // What each pixel of one 16 x 16 block samples: the source offset
-// (row * 640 + column) and, for the shaded blocks, the start of its
-// shade-table row (level * 256). Indexed [k][r] for pixel k of block line r:
-// the positions are worked out for eight lines at a time.
+// (row * 640 + column), indexed [k][r] for pixel k of block line r: the
+// positions are worked out for eight lines at a time.
 struct BlockSamples {
   std::uint32_t Offset[BlockSide][BlockSide];
-  std::uint16_t Shade[BlockSide][BlockSide];
+};
+
+// The same for the shaded blocks, with the start of each pixel's shade-table
+// row (level * 256) in the upper 32 bits, so that one load fetches both.
+struct ShadedBlockSamples {
+  std::uint64_t Sample[BlockSide][BlockSide];
 };
 
 // The mapping of a block: line r runs from its left end
@@ -48,7 +52,8 @@ struct BlockSamples {
 //
 // Every coordinate lies in 0..639, so every difference lies within +-639 and
 // every product with a step count 0..15 within +-9585: all fit 16 bits, and
-// an arithmetic shift by 4 floors negative products too.
+// an arithmetic shift by 4 floors negative products too. The shade levels
+// (0..255) are interpolated the same way.
 
 // corner0 + floor(r * (corner1 - corner0) / 16) for the lines r of lanes.
 inline __m128i LineEnds(std::int32_t corner0, std::int32_t corner1, __m128i lanes) {
@@ -57,51 +62,83 @@ inline __m128i LineEnds(std::int32_t corner0, std::int32_t corner1, __m128i lane
                        _mm_srai_epi16(_mm_mullo_epi16(lanes, difference), 4));
 }
 
-inline __m128i LinesLow() { return _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7); }
-inline __m128i LinesHigh() { return _mm_setr_epi16(8, 9, 10, 11, 12, 13, 14, 15); }
+// Lines 0..7 (half 0) or 8..15 (half 1) of a block.
+inline __m128i HalfLines(std::int32_t half) {
+  return half == 0 ? _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7) : _mm_setr_epi16(8, 9, 10, 11, 12, 13, 14, 15);
+}
 
-// Fills samples.Offset. Column and row of each line are kept side by side in
-// pairs of 16-bit lanes, and within a line the step count times the line's
-// width and height grows by that width and height per pixel, so no
-// multiplication is needed along it. Each (column, row) pair becomes
-// column + 640 * row in one multiply-add.
-inline void BlockOffsets(std::int32_t x00, std::int32_t y00, std::int32_t x10, std::int32_t y10, std::int32_t x01,
-                         std::int32_t y01, std::int32_t x11, std::int32_t y11, BlockSamples& samples) {
-  const __m128i weights = _mm_set1_epi32(SourceStride << 16 | 1);
-  for (std::int32_t half = 0; half < 2; ++half) {
-    const __m128i lines = half == 0 ? LinesLow() : LinesHigh();
+// The source offsets of eight block lines, pixel after pixel. Column and row
+// of each line are kept side by side in pairs of 16-bit lanes, and within a
+// line the step count times the line's width and height grows by that width
+// and height per pixel, so no multiplication is needed along it. Each
+// (column, row) pair becomes column + 640 * row in one multiply-add.
+class LineOffsets {
+ public:
+  LineOffsets(std::int32_t x00, std::int32_t y00, std::int32_t x10, std::int32_t y10, std::int32_t x01,
+              std::int32_t y01, std::int32_t x11, std::int32_t y11, __m128i lines) {
     const __m128i xl = LineEnds(x00, x01, lines), yl = LineEnds(y00, y01, lines);
     const __m128i width = _mm_sub_epi16(LineEnds(x10, x11, lines), xl);
     const __m128i height = _mm_sub_epi16(LineEnds(y10, y11, lines), yl);
-    // Lines 0..3 and 4..7 of this half.
-    const __m128i startLow = _mm_unpacklo_epi16(xl, yl), startHigh = _mm_unpackhi_epi16(xl, yl);
-    const __m128i sizeLow = _mm_unpacklo_epi16(width, height), sizeHigh = _mm_unpackhi_epi16(width, height);
-    __m128i kSizeLow = _mm_setzero_si128(), kSizeHigh = _mm_setzero_si128();
+    startLow_ = _mm_unpacklo_epi16(xl, yl);
+    startHigh_ = _mm_unpackhi_epi16(xl, yl);
+    sizeLow_ = _mm_unpacklo_epi16(width, height);
+    sizeHigh_ = _mm_unpackhi_epi16(width, height);
+  }
+
+  // The offsets of the next pixel (k = 0 first) on the first four lines (low)
+  // and the last four (high), one 32-bit lane each.
+  void Next(__m128i& low, __m128i& high) {
+    const __m128i weights = _mm_set1_epi32(SourceStride << 16 | 1);
+    low = _mm_madd_epi16(_mm_add_epi16(startLow_, _mm_srai_epi16(kSizeLow_, 4)), weights);
+    high = _mm_madd_epi16(_mm_add_epi16(startHigh_, _mm_srai_epi16(kSizeHigh_, 4)), weights);
+    kSizeLow_ = _mm_add_epi16(kSizeLow_, sizeLow_);
+    kSizeHigh_ = _mm_add_epi16(kSizeHigh_, sizeHigh_);
+  }
+
+ private:
+  __m128i startLow_, startHigh_, sizeLow_, sizeHigh_;
+  __m128i kSizeLow_ = _mm_setzero_si128(), kSizeHigh_ = _mm_setzero_si128();
+};
+
+inline void BlockOffsets(std::int32_t x00, std::int32_t y00, std::int32_t x10, std::int32_t y10, std::int32_t x01,
+                         std::int32_t y01, std::int32_t x11, std::int32_t y11, BlockSamples& samples) {
+  for (std::int32_t half = 0; half < 2; ++half) {
+    LineOffsets offsets(x00, y00, x10, y10, x01, y01, x11, y11, HalfLines(half));
     for (std::int32_t k = 0; k < BlockSide; ++k) {
-      const __m128i low = _mm_add_epi16(startLow, _mm_srai_epi16(kSizeLow, 4));
-      const __m128i high = _mm_add_epi16(startHigh, _mm_srai_epi16(kSizeHigh, 4));
+      __m128i low, high;
+      offsets.Next(low, high);
       std::uint32_t* out = samples.Offset[k] + 8 * half;
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_madd_epi16(low, weights));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_madd_epi16(high, weights));
-      kSizeLow = _mm_add_epi16(kSizeLow, sizeLow);
-      kSizeHigh = _mm_add_epi16(kSizeHigh, sizeHigh);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), high);
     }
   }
 }
 
-// Fills samples.Shade from the corner levels (0..255) the same way; level * 256
+// Fills samples from the corners' positions and levels (0..255); level * 256
 // fits an unsigned 16-bit lane.
-inline void BlockShades(std::int32_t s00, std::int32_t s10, std::int32_t s01, std::int32_t s11,
-                        BlockSamples& samples) {
+inline void ShadedBlockOffsets(std::int32_t x00, std::int32_t y00, std::int32_t x10, std::int32_t y10,
+                               std::int32_t x01, std::int32_t y01, std::int32_t x11, std::int32_t y11,
+                               std::int32_t s00, std::int32_t s10, std::int32_t s01, std::int32_t s11,
+                               ShadedBlockSamples& samples) {
+  const __m128i zero = _mm_setzero_si128();
   for (std::int32_t half = 0; half < 2; ++half) {
-    const __m128i lines = half == 0 ? LinesLow() : LinesHigh();
+    const __m128i lines = HalfLines(half);
+    LineOffsets offsets(x00, y00, x10, y10, x01, y01, x11, y11, lines);
     const __m128i sl = LineEnds(s00, s01, lines);
     const __m128i range = _mm_sub_epi16(LineEnds(s10, s11, lines), sl);
-    __m128i kRange = _mm_setzero_si128();
+    __m128i kRange = zero;
     for (std::int32_t k = 0; k < BlockSide; ++k) {
+      __m128i low, high;
+      offsets.Next(low, high);
       const __m128i shade = _mm_slli_epi16(_mm_add_epi16(sl, _mm_srai_epi16(kRange, 4)), 8);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(samples.Shade[k] + 8 * half), shade);
       kRange = _mm_add_epi16(kRange, range);
+      // Offset and shade of each line side by side: two 64-bit samples per store.
+      const __m128i shadeLow = _mm_unpacklo_epi16(shade, zero), shadeHigh = _mm_unpackhi_epi16(shade, zero);
+      __m128i* out = reinterpret_cast<__m128i*>(samples.Sample[k] + 8 * half);
+      _mm_storeu_si128(out, _mm_unpacklo_epi32(low, shadeLow));
+      _mm_storeu_si128(out + 1, _mm_unpackhi_epi32(low, shadeLow));
+      _mm_storeu_si128(out + 2, _mm_unpacklo_epi32(high, shadeHigh));
+      _mm_storeu_si128(out + 3, _mm_unpackhi_epi32(high, shadeHigh));
     }
   }
 }

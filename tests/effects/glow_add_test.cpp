@@ -1,6 +1,8 @@
 // DrawSpriteAdd pixel by pixel: a glow with transparent pixels over a busy
 // background, at the sizes the tree and the sprite clouds use, against the
 // placement, 8.8 sampling and saturating channel sum worked out plainly here.
+// The same glow resampled in advance (ScaleSprite, DrawScaledSpriteAdd) must
+// add exactly the same pixels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,16 +56,24 @@ TEST(GlowAdd, EveryPixelIsTheSaturatingSumOfItsSample) {
       {5, 3, 100, 100},      // clipped at the left and top
       {636, 357, 60, 60},    // clipped at the right and bottom
       {120, 140, 25, 30},    // ten pixels wide: eight and an overlapping eight
+      {-3, 20, 17, 17},      // mostly off the left edge: narrower than eight
+      {100, -3, 17, 17},     // one line left above the view: nothing is drawn
+      {320, 180, 700, 700},  // too large to resample: stepped through instead
   };
   for (const Case& c : cases) {
     std::vector<Rgb565> view = background;
     effects::DrawSpriteAdd(view.data(), c.X, c.Y, c.ScaleX, c.ScaleY, sprite);
+    std::vector<Rgb565> resampledView = background;
+    effects::ScaledSprite resampled;
+    effects::ScaleSprite(sprite, c.ScaleX, c.ScaleY, resampled);
+    effects::DrawScaledSpriteAdd(resampledView.data(), c.X, c.Y, resampled);
 
     std::vector<Rgb565> want = background;
     const std::int32_t left = c.X - Side * c.ScaleX / 200, right = left + Side * c.ScaleX / 100;
     const std::int32_t top = c.Y - Side * c.ScaleY / 200, bottom = top + Side * c.ScaleY / 100;
     const std::int32_t stepU = Side * 256 / (right - left), stepV = Side * 256 / (bottom - top);
-    for (std::int32_t y = std::max(top, 0); y < std::min(bottom, Height); ++y)
+    const bool oneLine = std::min(bottom, Height) - std::max(top, 0) <= 1;
+    for (std::int32_t y = std::max(top, 0); y < std::min(bottom, Height) && !oneLine; ++y)
       for (std::int32_t x = std::max(left, 0); x < std::min(right, Width); ++x) {
         const Rgb565 s = glow[((y - top) * stepV >> 8) * Side + ((x - left) * stepU >> 8)];
         if (s != 0) want[y * Width + x] = ChannelSum(s, background[y * Width + x]);
@@ -71,6 +81,9 @@ TEST(GlowAdd, EveryPixelIsTheSaturatingSumOfItsSample) {
     for (std::int32_t n = 0; n < Width * Height; ++n)
       ASSERT_EQ(view[n], want[n]) << "glow at " << c.X << "," << c.Y << " scale " << c.ScaleX << "/" << c.ScaleY
                                   << ", pixel " << n % Width << "," << n / Width;
+    for (std::int32_t n = 0; n < Width * Height; ++n)
+      ASSERT_EQ(resampledView[n], want[n]) << "resampled glow at " << c.X << "," << c.Y << " scale " << c.ScaleX
+                                           << "/" << c.ScaleY << ", pixel " << n % Width << "," << n / Width;
   }
   shell::ScreenWidth = savedWidth;
   shell::ViewHeight = savedHeight;
