@@ -136,39 +136,43 @@ struct ScaledSpan {
   Wide skipRows;     // left and top edges: uStart = skipColumns * stepU
 };
 
-bool ClipScaled(Rgb565* target, std::int32_t x, std::int32_t y, std::int32_t scaleX,
-                std::int32_t scaleY, const Sprite& sprite, ScaledSpan& span) {
-  // A sprite without pixels has nothing to step through.
-  if (sprite.Width <= 0 || sprite.Height <= 0) return false;
+// Clips the width x height screen rectangle with top-left pixel (left, top)
+// to the view: span gets its visible part and the columns and rows cut off
+// at the left and top edges.
+bool ClipRectangle(Rgb565* target, Wide left, Wide top, Wide width, Wide height, ScaledSpan& span) {
   const Wide screenWidth = shell::ScreenWidth;
   const Wide viewHeight = shell::ViewHeight;
-  const Wide scaledWidth = Wide{sprite.Width} * scaleX;
-  const Wide scaledHeight = Wide{sprite.Height} * scaleY;
-  Wide left = x - scaledWidth / 200;
-  Wide right = left + scaledWidth / 100;  // exclusive
-  Wide top = y - scaledHeight / 200;
-  Wide bottom = top + scaledHeight / 100;  // exclusive
-  if (right < 0 || left >= screenWidth || bottom < 0 || top >= viewHeight || left >= right ||
-      top >= bottom) {
+  Wide right = left + width;  // exclusive
+  Wide bottom = top + height;  // exclusive
+  if (width <= 0 || height <= 0 || right <= 0 || left >= screenWidth || bottom <= 0 || top >= viewHeight)
     return false;
-  }
-  // Steps come from the unclipped size, so clipping never changes which sprite
-  // pixel a screen pixel shows. (right - left) * stepU <= Width * 256 keeps
-  // every column read below Width, and likewise for rows.
-  span.stepU = Wide{sprite.Width} * 256 / (right - left);
-  span.stepV = Wide{sprite.Height} * 256 / (bottom - top);
   span.skipColumns = left < 0 ? -left : 0;
   span.skipRows = top < 0 ? -top : 0;
-  span.uStart = span.skipColumns * span.stepU;
-  span.vStart = span.skipRows * span.stepV;
   left += span.skipColumns;
   top += span.skipRows;
   if (right > screenWidth) right = screenWidth;
   if (bottom > viewHeight) bottom = viewHeight;
-  if (left >= right || top >= bottom) return false;
   span.dest = target + top * screenWidth + left;
   span.width = static_cast<std::int32_t>(right - left);
   span.height = static_cast<std::int32_t>(bottom - top);
+  return true;
+}
+
+bool ClipScaled(Rgb565* target, std::int32_t x, std::int32_t y, std::int32_t scaleX,
+                std::int32_t scaleY, const Sprite& sprite, ScaledSpan& span) {
+  // A sprite without pixels has nothing to step through.
+  if (sprite.Width <= 0 || sprite.Height <= 0) return false;
+  const Wide scaledWidth = Wide{sprite.Width} * scaleX;
+  const Wide scaledHeight = Wide{sprite.Height} * scaleY;
+  const Wide width = scaledWidth / 100, height = scaledHeight / 100;
+  if (!ClipRectangle(target, x - scaledWidth / 200, y - scaledHeight / 200, width, height, span)) return false;
+  // Steps come from the unclipped size, so clipping never changes which sprite
+  // pixel a screen pixel shows. width * stepU <= Width * 256 keeps every
+  // column read below Width, and likewise for rows.
+  span.stepU = Wide{sprite.Width} * 256 / width;
+  span.stepV = Wide{sprite.Height} * 256 / height;
+  span.uStart = span.skipColumns * span.stepU;
+  span.vStart = span.skipRows * span.stepV;
   return true;
 }
 
@@ -237,23 +241,25 @@ void DrawScaled(Rgb565* target, std::int32_t x, std::int32_t y, std::int32_t sca
   }
 }
 
-// Add(s, d) for eight pixels, and d where s is 0. Each channel, without its
-// lowest bit, is moved to the top of a 16-bit lane, where an unsigned
-// saturating add clamps it: a sum that overflows becomes all ones, which the
-// mask keeps as the channel's maximum; any other sum has a clear lowest bit,
-// exactly the doubled half-sums AddTable holds.
+// Add(s, d) for eight pixels, and d where s is 0. Each channel is summed
+// without its lowest bit where it lies. Red, at the top of the lane, saturates
+// in the unsigned add: an overflowing sum becomes all ones, which the mask
+// keeps as 31. Green and blue are summed in one add, since the blue sum (at
+// most 60) carries only into green's lowest bit, which is cleared; each is then
+// clamped to its maximum, 63 << 5 and 31, both sums being even multiples of
+// the channel's lowest bit.
 inline __m128i AddEight(__m128i s, __m128i d) {
-  const __m128i top5 = _mm_set1_epi16(static_cast<std::int16_t>(0xF800));      // a 5-bit channel at the top
-  const __m128i top6 = _mm_set1_epi16(static_cast<std::int16_t>(0xFC00));      // a 6-bit channel at the top
-  const __m128i top5Even = _mm_set1_epi16(static_cast<std::int16_t>(0xF000));  // the same without the lowest bit
-  const __m128i top6Even = top5;
-  const auto sum = [](__m128i a, __m128i b, __m128i even, __m128i channel) {
-    return _mm_and_si128(_mm_adds_epu16(_mm_and_si128(a, even), _mm_and_si128(b, even)), channel);
-  };
-  const __m128i red = sum(s, d, top5Even, top5);
-  const __m128i green = _mm_srli_epi16(sum(_mm_slli_epi16(s, 5), _mm_slli_epi16(d, 5), top6Even, top6), 5);
-  const __m128i blue = _mm_srli_epi16(sum(_mm_slli_epi16(s, 11), _mm_slli_epi16(d, 11), top5Even, top5), 11);
-  const __m128i added = _mm_or_si128(red, _mm_or_si128(green, blue));
+  const __m128i redEven = _mm_set1_epi16(static_cast<std::int16_t>(0xF000));
+  const __m128i red = _mm_set1_epi16(static_cast<std::int16_t>(0xF800));
+  const __m128i greenBlueEven = _mm_set1_epi16(0x07DE);
+  const __m128i greenSum = _mm_set1_epi16(0x0FC0);  // where the green sum lies
+  const __m128i blueSum = _mm_set1_epi16(0x003F);   // where the blue sum lies
+  const __m128i redAdded =
+      _mm_and_si128(_mm_adds_epu16(_mm_and_si128(s, redEven), _mm_and_si128(d, redEven)), red);
+  const __m128i greenBlue = _mm_add_epi16(_mm_and_si128(s, greenBlueEven), _mm_and_si128(d, greenBlueEven));
+  const __m128i greenAdded = _mm_min_epi16(_mm_and_si128(greenBlue, greenSum), _mm_set1_epi16(0x07E0));
+  const __m128i blueAdded = _mm_min_epi16(_mm_and_si128(greenBlue, blueSum), _mm_set1_epi16(0x001F));
+  const __m128i added = _mm_or_si128(redAdded, _mm_or_si128(greenAdded, blueAdded));
   const __m128i transparent = _mm_cmpeq_epi16(s, _mm_setzero_si128());
   return _mm_or_si128(_mm_and_si128(transparent, d), _mm_andnot_si128(transparent, added));
 }
@@ -341,9 +347,11 @@ void ScaleSprite(const Sprite& sprite, std::int32_t scaleX, std::int32_t scaleY,
   scaled.ScaleY = scaleY;
   scaled.Width = 0;
   scaled.Height = 0;
+  scaled.Left = 0;
+  scaled.Top = 0;
   scaled.Pixels.clear();
   if (sprite.Width <= 0 || sprite.Height <= 0) return;
-  // The screen size and steps exactly as ClipScaled works them out.
+  // The screen size, placement and steps exactly as ClipScaled works them out.
   const Wide width = Wide{sprite.Width} * scaleX / 100;
   const Wide height = Wide{sprite.Height} * scaleY / 100;
   if (width <= 0 || height <= 0 || width > MaxScaledSide || height > MaxScaledSide) return;
@@ -351,6 +359,8 @@ void ScaleSprite(const Sprite& sprite, std::int32_t scaleX, std::int32_t scaleY,
   const Wide stepV = Wide{sprite.Height} * 256 / height;
   scaled.Width = static_cast<std::int32_t>(width);
   scaled.Height = static_cast<std::int32_t>(height);
+  scaled.Left = static_cast<std::int32_t>(Wide{sprite.Width} * scaleX / 200);
+  scaled.Top = static_cast<std::int32_t>(Wide{sprite.Height} * scaleY / 200);
   scaled.Pixels.resize(static_cast<std::size_t>(width * height));
   Rgb565* out = scaled.Pixels.data();
   for (Wide r = 0; r < height; ++r) {
@@ -365,7 +375,9 @@ void DrawScaledSpriteAdd(Rgb565* target, std::int32_t x, std::int32_t y, const S
     return;
   }
   ScaledSpan span;
-  if (!ClipScaled(target, x, y, scaled.ScaleX, scaled.ScaleY, scaled.Source, span) || span.height <= 1) return;
+  if (!ClipRectangle(target, Wide{x} - scaled.Left, Wide{y} - scaled.Top, scaled.Width, scaled.Height, span) ||
+      span.height <= 1)
+    return;
   AddRows(span, [&](std::int32_t row) {
     return ResampledRow{scaled.Pixels.data() + (span.skipRows + row) * scaled.Width + span.skipColumns};
   });

@@ -67,6 +67,8 @@ struct ScaledSprite {
   std::int32_t ScaleY = 0;
   std::int32_t Width = 0;  // the size on screen; 0 when no pixels are kept
   std::int32_t Height = 0;
+  std::int32_t Left = 0;  // from the centre to the first column and row on screen
+  std::int32_t Top = 0;
   std::vector<Rgb565> Pixels;  // Width x Height, row after row from the top
 };
 
