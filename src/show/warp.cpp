@@ -48,7 +48,7 @@ void WarpBlockShaded(Rgb565* target, const std::uint8_t* source, std::int32_t de
   WriteBlock(target + destY * shell::ScreenWidth + destX, shell::ScreenWidth, [&](std::int32_t k, std::int32_t r) {
     // Summed unsigned, so the index needs no sign extension.
     const std::uint64_t sample = samples.Sample[k][r];
-    return shades[static_cast<std::uint32_t>(sample >> 32) + source[static_cast<std::uint32_t>(sample)]];
+    return shades[static_cast<std::uint32_t>(sample >> 40) + source[static_cast<std::uint32_t>(sample)]];
   });
 }
 

@@ -34,8 +34,9 @@ struct BlockSamples {
   std::uint32_t Offset[BlockSide][BlockSide];
 };
 
-// The same for the shaded blocks, with the start of each pixel's shade-table
-// row (level * 256) in the upper 32 bits, so that one load fetches both.
+// The same for the shaded blocks, with each pixel's level (0..255) in bits
+// 48..55, so that one load fetches both and sample >> 40 is the start of its
+// shade-table row (level * 256).
 struct ShadedBlockSamples {
   std::uint64_t Sample[BlockSide][BlockSide];
 };
@@ -114,8 +115,7 @@ inline void BlockOffsets(std::int32_t x00, std::int32_t y00, std::int32_t x10, s
   }
 }
 
-// Fills samples from the corners' positions and levels (0..255); level * 256
-// fits an unsigned 16-bit lane.
+// Fills samples from the corners' positions and levels (0..255).
 inline void ShadedBlockOffsets(std::int32_t x00, std::int32_t y00, std::int32_t x10, std::int32_t y10,
                                std::int32_t x01, std::int32_t y01, std::int32_t x11, std::int32_t y11,
                                std::int32_t s00, std::int32_t s10, std::int32_t s01, std::int32_t s11,
@@ -130,10 +130,11 @@ inline void ShadedBlockOffsets(std::int32_t x00, std::int32_t y00, std::int32_t 
     for (std::int32_t k = 0; k < BlockSide; ++k) {
       __m128i low, high;
       offsets.Next(low, high);
-      const __m128i shade = _mm_slli_epi16(_mm_add_epi16(sl, _mm_srai_epi16(kRange, 4)), 8);
+      const __m128i level = _mm_add_epi16(sl, _mm_srai_epi16(kRange, 4));
       kRange = _mm_add_epi16(kRange, range);
-      // Offset and shade of each line side by side: two 64-bit samples per store.
-      const __m128i shadeLow = _mm_unpacklo_epi16(shade, zero), shadeHigh = _mm_unpackhi_epi16(shade, zero);
+      // Offset and level of each line side by side, two 64-bit samples per
+      // store: the level lands in bits 48..55, so sample >> 40 is level * 256.
+      const __m128i shadeLow = _mm_unpacklo_epi16(zero, level), shadeHigh = _mm_unpackhi_epi16(zero, level);
       __m128i* out = reinterpret_cast<__m128i*>(samples.Sample[k] + 8 * half);
       _mm_storeu_si128(out, _mm_unpacklo_epi32(low, shadeLow));
       _mm_storeu_si128(out + 1, _mm_unpackhi_epi32(low, shadeLow));
