@@ -3,15 +3,21 @@
 
 fail() {
   echo "FAIL: $*" >&2
+  if [[ -s ${XVFB_LOG:-} ]]; then
+    echo "Xvfb said:" >&2
+    cat "$XVFB_LOG" >&2
+  fi
   exit 1
 }
 
-# Starts Xvfb on a free display, exports DISPLAY, and stops it on exit along
-# with the program if it still runs.
+# Starts Xvfb on a free display, exports DISPLAY once the server answers, and
+# stops it on exit along with the program if it still runs.
 start_xvfb() {
   local number_file
   number_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" 2>/dev/null &
+  XVFB_LOG=$(mktemp)
+  trap stop_session EXIT
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" 2>"$XVFB_LOG" &
   XVFB_PID=$!
   for _ in $(seq 200); do
     [[ -s $number_file ]] && break
@@ -20,7 +26,7 @@ start_xvfb() {
   [[ -s $number_file ]] || fail "Xvfb did not start"
   export DISPLAY=":$(cat "$number_file")"
   rm -f "$number_file"
-  trap stop_session EXIT
+  wait_for x_answers 20 >/dev/null || fail "Xvfb on $DISPLAY does not answer"
 }
 
 # The program turns SIGTERM into a close request and then waits in its report
@@ -29,8 +35,11 @@ stop_session() {
   [[ -n ${SHOW_PID:-} ]] && kill -KILL "$SHOW_PID" 2>/dev/null
   [[ -n ${XVFB_PID:-} ]] && kill "$XVFB_PID" 2>/dev/null
   [[ -n ${WORK_DIR:-} ]] && rm -rf "$WORK_DIR"
+  [[ -n ${XVFB_LOG:-} ]] && rm -f "$XVFB_LOG"
   return 0
 }
+
+x_answers() { xwininfo -root 2>/dev/null | grep -m 1 "Window id"; }
 
 # The show's window carries the class "ORVA."; a message box has the same
 # title and no class of that name.
