@@ -155,6 +155,24 @@ Message WaitMessage(FrameReady frameReady) {
   }
 }
 
+namespace {
+
+// Pointer motion waits as one event, the way mouse-move messages are kept
+// elsewhere: a newer motion replaces the one still waiting. Every message
+// costs the loop a pause, so a moving mouse must not pile up pauses ahead of
+// a key press or the close box.
+void Postpone(const SDL_Event& event) {
+  if (event.type == SDL_MOUSEMOTION)
+    for (SDL_Event& waiting : Postponed)
+      if (waiting.type == SDL_MOUSEMOTION) {
+        waiting = event;
+        return;
+      }
+  Postponed.push_back(event);
+}
+
+}  // namespace
+
 void PauseForMessages(std::uint32_t milliseconds, FrameReady frameReady) {
   const Uint64 deadline = SDL_GetTicks64() + milliseconds;
   for (;;) {
@@ -165,7 +183,7 @@ void PauseForMessages(std::uint32_t milliseconds, FrameReady frameReady) {
     if (IsFrameWake(event)) {
       frameReady();
     } else {
-      Postponed.push_back(event);
+      Postpone(event);
     }
   }
 }

@@ -31,7 +31,12 @@ sleep 1
 kill -0 "$SHOW_PID" 2>/dev/null || fail "a key held with Alt ended the show"
 [[ -z $(message_box) ]] || fail "a key held with Alt brought up the report"
 
+# Each message costs the loop a 50 ms pause; a mouse moving over the window
+# for seconds must not keep a key press waiting behind its motion.
+xdotool mousemove --window "$window" 10 10
+for step in $(seq 200); do xdotool mousemove --window "$window" $((20 + step * 3)) $((40 + step)); done
 send_keys "$window" space
+wait_for message_box 3 >/dev/null || fail "the key waited behind the mouse's motion"
 dismiss_box_and_expect 0
 grep -q '^aVERAGE:... fPS$' "$WORK_DIR/stderr" || fail "report: $(cat "$WORK_DIR/stderr")"
 expect_clean_stderr
