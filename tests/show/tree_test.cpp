@@ -121,3 +121,41 @@ TEST_F(TreeTest, ChildWithTheSmallerKeyIsDrawnFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<Rgb565> DrawnTree(std::int32_t tick) {
+  std::memset(shell::FrameBuffer, 0, 640 * 480 * 2);
+  show::ApplyMorphTimeline(tick);
+  show::DrawTree(show::CurrentTree);
+  return std::vector<Rgb565>(shell::FrameBuffer, shell::FrameBuffer + 640 * 480);
+}
+
+// The glows resampled by PrepareTreeGlows leave the same frame as glows
+// stepped through as they are drawn, and glows resampled from an earlier
+// GlowSprite are never used for a new one.
+TEST_F(TreeTest, ResampledGlowsDrawTheSameTree) {
+  shell::InitFrameBuffer();
+  effects::BuildAddTable();
+  shell::ViewHeight = 360;
+  std::vector<Rgb565> glow(128 * 128), other(64 * 64);
+  for (std::size_t n = 0; n < glow.size(); ++n) glow[n] = static_cast<Rgb565>(n % 7 == 0 ? 0 : n * 2654435761u >> 16);
+  for (std::size_t n = 0; n < other.size(); ++n) other[n] = static_cast<Rgb565>(n * 40503u);
+
+  for (const std::int32_t tick : {0, 1000, 2100}) {
+    show::GlowSprite = {128, 128, glow.data()};
+    const std::vector<Rgb565> stepped = DrawnTree(tick);
+    show::PrepareTreeGlows();
+    EXPECT_EQ(DrawnTree(tick), stepped) << "tick " << tick;
+
+    show::GlowSprite = {64, 64, other.data()};
+    const std::vector<Rgb565> otherStepped = DrawnTree(tick);
+    show::GlowSprite = {128, 128, glow.data()};
+    show::PrepareTreeGlows();
+    show::GlowSprite = {64, 64, other.data()};
+    EXPECT_EQ(DrawnTree(tick), otherStepped) << "tick " << tick;
+  }
+  shell::ViewHeight = 480;
+}
+
+}  // namespace
