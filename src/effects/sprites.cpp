@@ -158,19 +158,37 @@ bool ClipRectangle(Rgb565* target, Wide left, Wide top, Wide width, Wide height,
   return true;
 }
 
+// Where a sprite scaled by scaleX and scaleY percent lands: its size on
+// screen, the distance from its centre to its first column and row, and the
+// 8.8 steps through the sprite per screen pixel (left 0 for an empty size).
+// The steps come from the unclipped size, so clipping never changes which
+// sprite pixel a screen pixel shows; width * stepU <= Width * 256 keeps every
+// column read below Width, and likewise for rows.
+struct ScaledPlacement {
+  Wide width, height;
+  Wide left, top;
+  Wide stepU = 0, stepV = 0;
+};
+
+ScaledPlacement PlaceScaled(const Sprite& sprite, std::int32_t scaleX, std::int32_t scaleY) {
+  const Wide scaledWidth = Wide{sprite.Width} * scaleX;
+  const Wide scaledHeight = Wide{sprite.Height} * scaleY;
+  ScaledPlacement place{scaledWidth / 100, scaledHeight / 100, scaledWidth / 200, scaledHeight / 200};
+  if (place.width > 0 && place.height > 0) {
+    place.stepU = Wide{sprite.Width} * 256 / place.width;
+    place.stepV = Wide{sprite.Height} * 256 / place.height;
+  }
+  return place;
+}
+
 bool ClipScaled(Rgb565* target, std::int32_t x, std::int32_t y, std::int32_t scaleX,
                 std::int32_t scaleY, const Sprite& sprite, ScaledSpan& span) {
   // A sprite without pixels has nothing to step through.
   if (sprite.Width <= 0 || sprite.Height <= 0) return false;
-  const Wide scaledWidth = Wide{sprite.Width} * scaleX;
-  const Wide scaledHeight = Wide{sprite.Height} * scaleY;
-  const Wide width = scaledWidth / 100, height = scaledHeight / 100;
-  if (!ClipRectangle(target, x - scaledWidth / 200, y - scaledHeight / 200, width, height, span)) return false;
-  // Steps come from the unclipped size, so clipping never changes which sprite
-  // pixel a screen pixel shows. width * stepU <= Width * 256 keeps every
-  // column read below Width, and likewise for rows.
-  span.stepU = Wide{sprite.Width} * 256 / width;
-  span.stepV = Wide{sprite.Height} * 256 / height;
+  const ScaledPlacement place = PlaceScaled(sprite, scaleX, scaleY);
+  if (!ClipRectangle(target, x - place.left, y - place.top, place.width, place.height, span)) return false;
+  span.stepU = place.stepU;
+  span.stepV = place.stepV;
   span.uStart = span.skipColumns * span.stepU;
   span.vStart = span.skipRows * span.stepV;
   return true;
@@ -351,21 +369,18 @@ void ScaleSprite(const Sprite& sprite, std::int32_t scaleX, std::int32_t scaleY,
   scaled.Top = 0;
   scaled.Pixels.clear();
   if (sprite.Width <= 0 || sprite.Height <= 0) return;
-  // The screen size, placement and steps exactly as ClipScaled works them out.
-  const Wide width = Wide{sprite.Width} * scaleX / 100;
-  const Wide height = Wide{sprite.Height} * scaleY / 100;
-  if (width <= 0 || height <= 0 || width > MaxScaledSide || height > MaxScaledSide) return;
-  const Wide stepU = Wide{sprite.Width} * 256 / width;
-  const Wide stepV = Wide{sprite.Height} * 256 / height;
-  scaled.Width = static_cast<std::int32_t>(width);
-  scaled.Height = static_cast<std::int32_t>(height);
-  scaled.Left = static_cast<std::int32_t>(Wide{sprite.Width} * scaleX / 200);
-  scaled.Top = static_cast<std::int32_t>(Wide{sprite.Height} * scaleY / 200);
-  scaled.Pixels.resize(static_cast<std::size_t>(width * height));
+  const ScaledPlacement place = PlaceScaled(sprite, scaleX, scaleY);
+  if (place.width <= 0 || place.height <= 0 || place.width > MaxScaledSide || place.height > MaxScaledSide)
+    return;
+  scaled.Width = static_cast<std::int32_t>(place.width);
+  scaled.Height = static_cast<std::int32_t>(place.height);
+  scaled.Left = static_cast<std::int32_t>(place.left);
+  scaled.Top = static_cast<std::int32_t>(place.top);
+  scaled.Pixels.resize(static_cast<std::size_t>(place.width * place.height));
   Rgb565* out = scaled.Pixels.data();
-  for (Wide r = 0; r < height; ++r) {
-    const Rgb565* source = sprite.Pixels + (r * stepV >> 8) * sprite.Width;
-    for (Wide c = 0; c < width; ++c) *out++ = source[c * stepU >> 8];
+  for (Wide r = 0; r < place.height; ++r) {
+    const Rgb565* source = sprite.Pixels + (r * place.stepV >> 8) * sprite.Width;
+    for (Wide c = 0; c < place.width; ++c) *out++ = source[c * place.stepU >> 8];
   }
 }
 
