@@ -3,6 +3,5 @@
 if(NOT QV_TSAN)
   add_test(NAME music_sound_path
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_sound_path.sh $<TARGET_FILE:quorvane> ${CMAKE_BINARY_DIR}/data)
-  set_tests_properties(music_sound_path PROPERTIES LABELS integration TIMEOUT 180
-    RESOURCE_LOCK x_server)
+  set_tests_properties(music_sound_path PROPERTIES LABELS integration TIMEOUT 180)
 endif()

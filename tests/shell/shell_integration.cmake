@@ -21,9 +21,7 @@ else()
            COMMAND ${dir}/sound_test.sh $<TARGET_FILE:quorvane> $<TARGET_FILE:write_test_module>)
   add_test(NAME shell_shot COMMAND ${dir}/shot_test.sh $<TARGET_FILE:quorvane>)
   # The forged data (build/data) is what the show needs to run; tests that run
-  # the show skip themselves while it is incomplete. The tests that start an
-  # X server start one at a time.
+  # the show skip themselves while it is incomplete.
   set_tests_properties(shell_window shell_switches shell_sound shell_shot PROPERTIES
-    LABELS integration TIMEOUT 180 SKIP_RETURN_CODE 77 ENVIRONMENT "QV_DATA=${CMAKE_BINARY_DIR}/data"
-    RESOURCE_LOCK x_server)
+    LABELS integration TIMEOUT 180 SKIP_RETURN_CODE 77 ENVIRONMENT "QV_DATA=${CMAKE_BINARY_DIR}/data")
 endif()

@@ -17,7 +17,9 @@ start_xvfb() {
   number_file=$(mktemp)
   XVFB_LOG=$(mktemp)
   trap stop_session EXIT
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" 2>"$XVFB_LOG" &
+  # -noreset: by default the server resets when its last client leaves, and a
+  # program connecting during that reset finds no display.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$number_file" 2>"$XVFB_LOG" &
   XVFB_PID=$!
   for _ in $(seq 200); do
     [[ -s $number_file ]] && break
