@@ -12,7 +12,7 @@
 
 #include "effects/sprites.h"
 #include "effects/water_ripple.h"
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 #include "yardstick.h"
 
 namespace {
@@ -23,9 +23,9 @@ using yardstick::ViewBytes;
 struct View {
   std::vector<Rgb565> frame = std::vector<Rgb565>(640 * 480, 0x2104);
   View() {
-    shell::ScreenWidth = 640;
-    shell::ViewHeight = 360;
-    shell::ViewBase = frame.data() + 60 * 640;
+    frame::ScreenWidth = 640;
+    frame::ViewHeight = 360;
+    frame::ViewBase = frame.data() + 60 * 640;
   }
 };
 
@@ -56,7 +56,7 @@ void BM_DrawSpriteAdd(benchmark::State& state) {
   const std::int32_t scale = static_cast<std::int32_t>(state.range(0));
   const std::int64_t side = 128 * scale / 100;
   Measure(state, side * std::min<std::int64_t>(side, 360),
-          [&] { effects::DrawSpriteAdd(shell::ViewBase, 320, 180, scale, scale, glow); });
+          [&] { effects::DrawSpriteAdd(frame::ViewBase, 320, 180, scale, scale, glow); });
 }
 BENCHMARK(BM_DrawSpriteAdd)->Arg(17)->Arg(100)->Arg(400);
 
@@ -68,7 +68,7 @@ void BM_DrawSprite(benchmark::State& state) {
     pixels[i] = (i % 7 == 0) ? 0 : static_cast<Rgb565>(i * 2654435761u >> 7);
   const effects::Sprite sprite{200, 99, pixels.data()};
   const auto mode = static_cast<effects::SpriteMode>(state.range(0));
-  Measure(state, 200 * 99, [&] { effects::DrawSprite(shell::ViewBase, 321, 180, 0, 0, sprite, mode); });
+  Measure(state, 200 * 99, [&] { effects::DrawSprite(frame::ViewBase, 321, 180, 0, 0, sprite, mode); });
 }
 BENCHMARK(BM_DrawSprite)->Arg(1)->Arg(2)->Arg(5);
 

@@ -8,7 +8,7 @@
 #include "engine/poly_list.h"
 #include "engine/state.h"
 #include "engine/transform.h"
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 
 namespace {
 
@@ -37,8 +37,8 @@ std::unique_ptr<engine::Mesh> MakeTerrain() {
 
 void SetScene(bool camera, bool light) {
   engine::InitEngine();
-  shell::ScreenWidth = 640;
-  shell::ViewHeight = 360;
+  frame::ScreenWidth = 640;
+  frame::ViewHeight = 360;
   engine::CameraMode = camera;
   engine::CameraPos = {100, -300, -200};
   engine::CameraTarget = {0, -100, 600};

@@ -3,7 +3,7 @@
 // against one memcpy of the view. Items are pixels.
 #include <benchmark/benchmark.h>
 
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 #include "shell/frame_mailbox.h"
 #include "yardstick.h"
 
@@ -15,18 +15,18 @@ void MailboxSink(const Rgb565* pixels, std::int32_t lines) { shell::HandFrame(pi
 
 // BeginFrame, PresentFrame (the hand-over), then the main thread's take.
 void BM_PresentAndTake(benchmark::State& state) {
-  shell::InitFrameBuffer();
+  frame::InitFrameBuffer();
   shell::OpenMailbox();
-  shell::SetBlitSink(MailboxSink);
-  shell::LetterboxMode = true;
+  frame::SetBlitSink(MailboxSink);
+  frame::LetterboxMode = true;
   yardstick::Measure(state, ViewPixels, [] {
-    shell::BeginFrame();
-    shell::PresentFrame();
+    frame::BeginFrame();
+    frame::PresentFrame();
     const Rgb565* view = nullptr;
     shell::TakeFrame(view);
     benchmark::DoNotOptimize(view);
   });
-  shell::SetBlitSink(nullptr);
+  frame::SetBlitSink(nullptr);
 }
 BENCHMARK(BM_PresentAndTake);
 

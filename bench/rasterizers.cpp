@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "engine/rasterizers.h"
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 
 namespace {
 
-using effects::Texture;
+using engine::Texture;
 
 constexpr std::int32_t ViewWidth = 640;
 constexpr std::int32_t ViewLines = 360;
@@ -45,8 +45,8 @@ struct Scene {
     }
     for (std::int32_t i = 0; i < 256; ++i) Ramp[i] = static_cast<Rgb565>(i * 0x0841);
     Record = {Indexed.data(), Pixels.data(), ShadeTable.data(), Ramp.data(), 65536};
-    shell::ScreenWidth = ViewWidth;
-    shell::ViewHeight = ViewLines;
+    frame::ScreenWidth = ViewWidth;
+    frame::ViewHeight = ViewLines;
   }
 };
 

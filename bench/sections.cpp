@@ -8,7 +8,7 @@
 #include "effects/colour_tables.h"
 #include "effects/sprites.h"
 #include "engine/transform.h"
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 #include "show/intro.h"
 #include "show/state.h"
 #include "show/tree.h"
@@ -26,8 +26,8 @@ struct Scene {
   std::vector<Rgb565> glow = std::vector<Rgb565>(128 * 128);
 
   Scene() {
-    shell::InitFrameBuffer();
-    shell::LetterboxMode = true;
+    frame::InitFrameBuffer();
+    frame::LetterboxMode = true;
     engine::InitEngine();
     effects::BuildAddTable();
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -75,12 +75,12 @@ BENCHMARK(BM_WarpFrame);
 // The tree of that frame alone (511 lines and glows), to tell its share.
 void BM_WarpTree(benchmark::State& state) {
   static Scene scene;
-  shell::BeginFrame();
+  frame::BeginFrame();
   yardstick::Measure(state, 640 * 360, [] {
     show::ApplyMorphTimeline(1000);
     show::DrawTree(show::CurrentTree);
   });
-  shell::PresentFrame();
+  frame::PresentFrame();
 }
 BENCHMARK(BM_WarpTree);
 

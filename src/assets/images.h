@@ -12,7 +12,7 @@
 #include <span>
 #include <string>
 
-#include "shell/rgb565.h"
+#include "frame/rgb565.h"
 
 namespace assets {
 

@@ -4,7 +4,7 @@
 // small filters that write grey pixels through GreyRamp.
 #include <cstdint>
 
-#include "shell/rgb565.h"
+#include "frame/rgb565.h"
 
 namespace effects {
 

@@ -8,7 +8,7 @@
 
 #include <emmintrin.h>  // SSE2, which every x86-64 processor has
 
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 
 namespace effects {
 
@@ -44,8 +44,8 @@ struct UnscaledSpan {
 
 bool ClipUnscaled(Rgb565* target, std::int32_t x, std::int32_t y, const Sprite& sprite,
                   UnscaledSpan& span) {
-  const Wide screenWidth = shell::ScreenWidth;
-  const Wide viewHeight = shell::ViewHeight;
+  const Wide screenWidth = frame::ScreenWidth;
+  const Wide viewHeight = frame::ViewHeight;
   Wide width = sprite.Width;
   Wide height = sprite.Height;
   Wide left = Wide{x} - sprite.Width / 2;
@@ -82,7 +82,7 @@ template <typename Rule>
 void DrawUnscaledRows(const UnscaledSpan& span, Rule rule) {
   const Rgb565* source = span.source;
   Rgb565* dest = span.dest;
-  const std::int32_t screenWidth = shell::ScreenWidth;
+  const std::int32_t screenWidth = frame::ScreenWidth;
   for (std::int32_t row = 0; row < span.height; ++row) {
     for (std::int32_t i = 0; i < span.width; ++i) dest[i] = rule(source[i], dest[i]);
     source += span.sourceStride;
@@ -101,7 +101,7 @@ void DrawUnscaled(Rgb565* target, std::int32_t x, std::int32_t y, const Sprite& 
       for (std::int32_t row = 0; row < span.height; ++row) {
         std::memcpy(dest, source, static_cast<std::size_t>(span.width) * sizeof(Rgb565));
         source += span.sourceStride;
-        dest += shell::ScreenWidth;
+        dest += frame::ScreenWidth;
       }
       return;
     }
@@ -140,8 +140,8 @@ struct ScaledSpan {
 // to the view: span gets its visible part and the columns and rows cut off
 // at the left and top edges.
 bool ClipRectangle(Rgb565* target, Wide left, Wide top, Wide width, Wide height, ScaledSpan& span) {
-  const Wide screenWidth = shell::ScreenWidth;
-  const Wide viewHeight = shell::ViewHeight;
+  const Wide screenWidth = frame::ScreenWidth;
+  const Wide viewHeight = frame::ViewHeight;
   Wide right = left + width;  // exclusive
   Wide bottom = top + height;  // exclusive
   if (width <= 0 || height <= 0 || right <= 0 || left >= screenWidth || bottom <= 0 || top >= viewHeight)
@@ -206,7 +206,7 @@ void DrawScaledRows(const ScaledSpan& span, const Sprite& sprite, Rule rule) {
       u += span.stepU;
     }
     v += span.stepV;
-    dest += shell::ScreenWidth;
+    dest += frame::ScreenWidth;
   }
 }
 
@@ -218,7 +218,7 @@ void DrawScaledDots(const ScaledSpan& span, const Sprite& sprite, std::int32_t s
   Rgb565* dest = span.dest;
   const Wide fractionStep = span.stepU & 255;
   Wide v = span.vStart;
-  for (std::int32_t row = 0; row < span.height; ++row, dest += shell::ScreenWidth) {
+  for (std::int32_t row = 0; row < span.height; ++row, dest += frame::ScreenWidth) {
     const Wide nextV = v + span.stepV;
     const Wide spriteRow = v >> 8;
     const bool advances = (nextV >> 8) > spriteRow;
@@ -319,7 +319,7 @@ template <typename RowAt>
 void AddRows(const ScaledSpan& span, RowAt rowAt) {
   Rgb565* dest = span.dest;
   const std::int32_t last = span.width - 8;
-  for (std::int32_t row = 0; row < span.height; ++row, dest += shell::ScreenWidth) {
+  for (std::int32_t row = 0; row < span.height; ++row, dest += frame::ScreenWidth) {
     const auto source = rowAt(row);
     if (last < 0) {
       for (std::int32_t i = 0; i < span.width; ++i) {

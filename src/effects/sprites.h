@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/rgb565.h"
+#include "frame/rgb565.h"
 
 namespace effects {
 

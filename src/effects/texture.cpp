@@ -23,7 +23,7 @@ T* KeepForRun(std::size_t count) {
 
 }  // namespace
 
-void LoadTexture(Texture& texture, const std::string& name, std::int32_t size) {
+void LoadTexture(engine::Texture& texture, const std::string& name, std::int32_t size) {
   assert(size >= 1);
   const std::size_t n = static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
   texture.Indexed = KeepForRun<std::uint8_t>(n);

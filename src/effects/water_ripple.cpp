@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 
 namespace effects {
 
@@ -55,14 +55,14 @@ void StepPoint(const RippleRow& r, std::int32_t x) {
 // light comes from the slope: the top-left pair of neighbours against the
 // bottom-right pair picks the shade row, centred on FlatLevel.
 void WaterRippleStep() {
-  const std::int32_t screenWidth = shell::ScreenWidth;
+  const std::int32_t screenWidth = frame::ScreenWidth;
   const Lanes flat = {FlatLevel, FlatLevel, FlatLevel, FlatLevel};
   const Lanes zero = {0, 0, 0, 0};
   const Lanes brightest = {255, 255, 255, 255};
   for (std::int32_t y = RippleTop; y <= RippleBottom; ++y) {
     const RippleRow r{RippleLast + (y - 1) * RippleWidth, RippleLast + y * RippleWidth,
                       RippleLast + (y + 1) * RippleWidth, RippleNext + y * RippleWidth,
-                      WaterImage + y * RippleWidth,        shell::ViewBase + y * screenWidth};
+                      WaterImage + y * RippleWidth,        frame::ViewBase + y * screenWidth};
     std::int32_t x = RippleLeft;
     for (; x + LaneCount - 1 <= RippleRight; x += LaneCount) {
       const Lanes topLeft = Load(r.above + x) + Load(r.row + x - 1);

@@ -5,7 +5,7 @@
 // the fields and sets the picture and its shade table before the first step.
 #include <cstdint>
 
-#include "shell/rgb565.h"
+#include "frame/rgb565.h"
 
 namespace effects {
 
@@ -28,7 +28,7 @@ extern const std::uint8_t* WaterImage;  // RippleWidth x RippleHeight palette in
 extern const Rgb565* WaterShades;      // shade table of WaterImage's palette
 
 // One step over the active area: new heights into RippleNext, lit pixels into
-// the same area of shell::ViewBase, then the two fields change places.
+// the same area of ViewBase, then the two fields change places.
 void WaterRippleStep();
 
 }  // namespace effects

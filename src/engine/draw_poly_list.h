@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/mesh.h"
-#include "shell/rgb565.h"
+#include "frame/rgb565.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-void DrawPolygon(Rgb565* target, const effects::Texture& texture, std::int32_t xA,
+void DrawPolygon(Rgb565* target, const engine::Texture& texture, std::int32_t xA,
                  std::int32_t yA, std::int32_t xB, std::int32_t yB, std::int32_t xC,
                  std::int32_t yC, std::int32_t uA, std::int32_t vA, std::int32_t uB,
                  std::int32_t vB, std::int32_t uC, std::int32_t vC, std::int32_t iA,

@@ -3,8 +3,8 @@
 // filler and which of the corner values it receives.
 #include <cstdint>
 
-#include "effects/texture.h"
-#include "shell/rgb565.h"
+#include "engine/texture.h"
+#include "frame/rgb565.h"
 
 namespace engine {
 
@@ -13,7 +13,7 @@ namespace engine {
 // one colour level take the mean intensity; the shaded types draw a face whose
 // intensities sum to 3 or less as a flat Ramp[0] triangle. Other types draw
 // nothing.
-void DrawPolygon(Rgb565* target, const effects::Texture& texture, std::int32_t xA,
+void DrawPolygon(Rgb565* target, const engine::Texture& texture, std::int32_t xA,
                  std::int32_t yA, std::int32_t xB, std::int32_t yB, std::int32_t xC,
                  std::int32_t yC, std::int32_t uA, std::int32_t vA, std::int32_t uB,
                  std::int32_t vB, std::int32_t uC, std::int32_t vC, std::int32_t iA,

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "engine/rasterizers.h"
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 
 // Points and lines: the primitives of the dot and wireframe polygon types and
 // of the tree's branches. A dot is clipped by PutPixel; a line draws exactly
@@ -13,10 +13,10 @@ namespace engine {
 
 void PutPixel(Rgb565* target, std::int32_t x, std::int32_t y, Rgb565 colour) {
   // Compared as unsigned, negative coordinates fall out with the too-large ones.
-  if (static_cast<std::uint32_t>(x) >= static_cast<std::uint32_t>(shell::ScreenWidth) ||
-      static_cast<std::uint32_t>(y) >= static_cast<std::uint32_t>(shell::ViewHeight))
+  if (static_cast<std::uint32_t>(x) >= static_cast<std::uint32_t>(frame::ScreenWidth) ||
+      static_cast<std::uint32_t>(y) >= static_cast<std::uint32_t>(frame::ViewHeight))
     return;
-  target[y * shell::ScreenWidth + x] = colour;
+  target[y * frame::ScreenWidth + x] = colour;
 }
 
 namespace {
@@ -60,8 +60,8 @@ Division ColumnDivision(std::int64_t n, std::int64_t dx, std::int64_t dy) {
 // from where column n - 1 ended up to there.
 void DrawLine(Rgb565* target, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
               Rgb565 colour) {
-  const std::int64_t width = shell::ScreenWidth;
-  const std::int64_t height = shell::ViewHeight;
+  const std::int64_t width = frame::ScreenWidth;
+  const std::int64_t height = frame::ViewHeight;
   const std::int64_t startX = x1;
   const std::int64_t startY = y1;
   const std::int64_t sx = x2 >= x1 ? 1 : -1;

@@ -4,7 +4,7 @@
 // the arrays live inside the record.
 #include <cstdint>
 
-#include "effects/texture.h"
+#include "engine/texture.h"
 
 namespace engine {
 
@@ -53,7 +53,7 @@ struct Mesh {
   TexCoord TexCoords[MaxVertices];
   std::uint8_t Shades[MaxVertices] = {};
   Vector3 BoundBox[8];
-  effects::Texture Texture;
+  engine::Texture Texture;
   bool CullByBox = false;
   bool Visible = false;
   std::int32_t DrawType = 0;

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/state.h"
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 
 namespace engine {
 namespace {
@@ -32,8 +32,8 @@ void CollectSprites(const Mesh& mesh, std::int32_t meshIndex) {
 }
 
 void CollectFaces(const Mesh& mesh, std::int32_t meshIndex) {
-  const std::int32_t width = shell::ScreenWidth;
-  const std::int32_t height = shell::ViewHeight;
+  const std::int32_t width = frame::ScreenWidth;
+  const std::int32_t height = frame::ViewHeight;
   const std::int32_t count = UsedFaces(mesh);
   for (std::int32_t j = 0; j < count; ++j) {
     const Face& face = mesh.Faces[j];

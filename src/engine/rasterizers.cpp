@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/state.h"
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 
 // Every triangle filler runs the same three stages: sort the corners by y,
 // walk the three edges into the per-scanline edge tables, then fill each row
@@ -61,7 +61,7 @@ void SortCorners(Corner<N>& a, Corner<N>& b, Corner<N>& c) {
 // Rows the fillers may touch: the view's height, and never more rows than the
 // edge tables hold.
 std::int32_t DrawableRows() {
-  return shell::ViewHeight < EdgeTableLines ? shell::ViewHeight : EdgeTableLines;
+  return frame::ViewHeight < EdgeTableLines ? frame::ViewHeight : EdgeTableLines;
 }
 
 // Walks the edge p1 -> p2 (p1.Y <= p2.Y) into one side's tables for the rows
@@ -119,7 +119,7 @@ void FillTriangle(Rgb565* target, Corner<N> a, Corner<N> b, Corner<N> c, const E
                   const EdgeSide<N>& right, DrawSpan drawSpan) {
   SortCorners(a, b, c);
   const std::int32_t rows = DrawableRows();
-  const std::int32_t width = shell::ScreenWidth;
+  const std::int32_t width = frame::ScreenWidth;
   WalkEdge(a, b, left, rows);
   WalkEdge(b, c, left, rows);
   WalkEdge(a, c, right, rows);

@@ -5,12 +5,10 @@
 // 0..ViewHeight-1 and columns 0..ScreenWidth-1.
 #include <cstdint>
 
-#include "effects/texture.h"
-#include "shell/rgb565.h"
+#include "engine/texture.h"
+#include "frame/rgb565.h"
 
 namespace engine {
-
-using effects::Texture;
 
 void PutPixel(Rgb565* target, std::int32_t x, std::int32_t y, Rgb565 colour);
 void DrawLine(Rgb565* target, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,

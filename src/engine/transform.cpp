@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/state.h"
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 
 namespace engine {
 namespace {
@@ -91,7 +91,7 @@ Camera LoadCamera() {
 }
 
 // The view centre follows ViewHeight, so letterboxing moves it at once.
-Centre LoadCentre() { return {shell::ScreenWidth / 2, shell::ViewHeight / 2}; }
+Centre LoadCentre() { return {frame::ScreenWidth / 2, frame::ViewHeight / 2}; }
 
 Vector3 MinusCamera(const Vector3& v) {
   return {S(U(v.X) - U(CameraPos.X)), S(U(v.Y) - U(CameraPos.Y)), S(U(v.Z) - U(CameraPos.Z))};
@@ -163,9 +163,9 @@ bool BoxOutside(const Mesh& mesh, const Angles& angles, const Vector3& position,
     const std::int32_t sx = Project(c.X, c.Z, centre.x);
     const std::int32_t sy = Project(c.Y, c.Z, centre.y);
     if (sx < 0) ++left;
-    if (sx >= shell::ScreenWidth) ++right;
+    if (sx >= frame::ScreenWidth) ++right;
     if (sy < 0) ++above;
-    if (sy >= shell::ViewHeight) ++below;
+    if (sy >= frame::ViewHeight) ++below;
     if (c.Z > FarLimit) ++far;
   }
   return behind == 8 || left == 8 || right == 8 || above == 8 || below == 8 || far == 8;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/rgb565.h"
+#include "frame/rgb565.h"
 
 namespace platform {
 

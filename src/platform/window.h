@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/rgb565.h"
+#include "frame/rgb565.h"
 
 struct SDL_Window;
 

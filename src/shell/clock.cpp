@@ -11,8 +11,6 @@ std::uint32_t TickBase = 0;
 std::atomic<std::uint32_t> TickCount{0};
 std::atomic<bool> TicksEnabled{false};
 std::atomic<bool> FramesEnabled{false};
-Handler TickHandler = nullptr;
-Handler FrameHandler = nullptr;
 std::atomic<bool> ClockRunning{false};
 
 namespace {
@@ -64,7 +62,7 @@ void RunTicks(std::int64_t due) {
   for (std::int64_t i = 0; i < due; ++i) {
     if (StopRequest.load(std::memory_order_relaxed)) return;
     if (TicksEnabled.load(std::memory_order_relaxed)) {
-      if (Handler tick = TickHandler) tick();
+      if (show::Handler tick = show::TickHandler) tick();
     }
     TickCount.fetch_add(1, std::memory_order_relaxed);
   }
@@ -72,7 +70,7 @@ void RunTicks(std::int64_t due) {
 
 void RunFrame() {
   if (!FramesEnabled.load(std::memory_order_relaxed)) return;
-  if (Handler frame = FrameHandler) frame();
+  if (show::Handler frame = show::FrameHandler) frame();
 }
 
 void StopClock() {

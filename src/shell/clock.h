@@ -5,9 +5,10 @@
 #include <atomic>
 #include <cstdint>
 
+#include "show/handlers.h"
+
 namespace shell {
 
-using Handler = void (*)();
 using MillisecondSource = std::uint32_t (*)();
 
 extern std::int32_t TickRate;                  // ticks per second
@@ -15,10 +16,6 @@ extern std::uint32_t TickBase;                 // millisecond count up to which 
 extern std::atomic<std::uint32_t> TickCount;   // ticks counted since start-up
 extern std::atomic<bool> TicksEnabled;
 extern std::atomic<bool> FramesEnabled;
-// The current section. Written by the main thread before the clock starts and
-// afterwards only by tick handlers on the clock thread.
-extern Handler TickHandler;
-extern Handler FrameHandler;
 extern std::atomic<bool> ClockRunning;         // the clock thread exists
 
 // Start-up step: no ticks counted, nothing enabled.

@@ -6,12 +6,12 @@
 #include <memory>
 #include <mutex>
 
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 
 namespace shell {
 
 namespace {
-constexpr std::int32_t ViewPixels = FrameWidth * ViewLines;
+constexpr std::int32_t ViewPixels = frame::FrameWidth * frame::ViewLines;
 
 // Two buffers: the clock thread copies into Waiting under the lock; the main
 // thread swaps Waiting with Shown under the lock and reads Shown without it.
@@ -35,14 +35,14 @@ void SetFrameWake(FrameWake wake) { Wake.store(wake, std::memory_order_release);
 
 bool HandFrame(const Rgb565* pixels, std::int32_t lines) {
   Mailbox& box = TheMailbox();
-  const std::int32_t copied = std::clamp(lines, 0, ViewLines);
+  const std::int32_t copied = std::clamp(lines, 0, frame::ViewLines);
   bool wasEmpty = false;
   {
     std::lock_guard<std::mutex> hold(box.Lock);
     if (box.Closed) return false;
-    std::memcpy(box.Waiting.get(), pixels, static_cast<std::size_t>(copied) * FrameWidth * sizeof(Rgb565));
-    std::memset(box.Waiting.get() + copied * FrameWidth, 0,
-                static_cast<std::size_t>(ViewLines - copied) * FrameWidth * sizeof(Rgb565));
+    std::memcpy(box.Waiting.get(), pixels, static_cast<std::size_t>(copied) * frame::FrameWidth * sizeof(Rgb565));
+    std::memset(box.Waiting.get() + copied * frame::FrameWidth, 0,
+                static_cast<std::size_t>(frame::ViewLines - copied) * frame::FrameWidth * sizeof(Rgb565));
     wasEmpty = !box.Fresh;
     box.Fresh = true;
   }

@@ -5,7 +5,7 @@
 // mailbox's own lock guards everything in it.
 #include <cstdint>
 
-#include "shell/rgb565.h"
+#include "frame/rgb565.h"
 
 namespace shell {
 

@@ -17,7 +17,7 @@
 #include "platform/sound.h"
 #include "platform/window.h"
 #include "shell/clock.h"
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 #include "shell/frame_mailbox.h"
 #include "shell/frame_rate_report.h"
 #include "shell/lifecycle.h"
@@ -119,8 +119,8 @@ void RunMessageLoop() {
 }
 
 std::string WriteShot(const std::string& path, const Rgb565* clientArea) {
-  return platform::WritePngRgb565(path, clientArea, shell::FrameWidth, shell::FrameHeight,
-                                  shell::FrameWidth);
+  return platform::WritePngRgb565(path, clientArea, frame::FrameWidth, frame::FrameHeight,
+                                  frame::FrameWidth);
 }
 
 int RunShotMode(const std::vector<std::string>& arguments) {
@@ -135,9 +135,9 @@ int RunShotMode(const std::vector<std::string>& arguments) {
     std::fprintf(stderr, "cannot create %s: %s\n", request.Directory.c_str(), error.message().c_str());
     return ExitFailure;
   }
-  shell::MmxAvailable = platform::MmxAvailable();
-  shell::InitFrameBuffer();
-  shell::SetBlitSink(shell::ShotSink);
+  frame::MmxAvailable = platform::MmxAvailable();
+  frame::InitFrameBuffer();
+  frame::SetBlitSink(shell::ShotSink);
   shell::StartSubsystems();
   if (std::string failure = shell::LoadShow(); !failure.empty()) {
     std::fprintf(stderr, "%s\n", failure.c_str());
@@ -162,9 +162,9 @@ int main(int argc, char** argv) {
   shell::SetArguments(arguments);
   MainThread = std::this_thread::get_id();
 
-  shell::MmxAvailable = platform::MmxAvailable();
-  shell::LetterboxMode = false;
-  shell::ViewBase = nullptr;
+  frame::MmxAvailable = platform::MmxAvailable();
+  frame::LetterboxMode = false;
+  frame::ViewBase = nullptr;
 
   shell::ClockRunning.store(false, std::memory_order_relaxed);
   // Without a display the help still answers (on stderr) rather than the
@@ -178,9 +178,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", cause.c_str());
     Fail("Window Create failed");
   }
-  shell::InitFrameBuffer();
+  frame::InitFrameBuffer();
   shell::SetFrameWake(platform::WakeMainThread);
-  shell::SetBlitSink(WindowSink);
+  frame::SetBlitSink(WindowSink);
   shell::StartSubsystems();
 
   if (HelpWanted()) ShowHelp();
@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
 
   if (SoundWanted()) StopSound();
 
-  platform::ShowMessageBox(shell::FrameRateText(shell::FrameCount.load(std::memory_order_relaxed),
+  platform::ShowMessageBox(shell::FrameRateText(frame::FrameCount.load(std::memory_order_relaxed),
                                                 shell::TickRate,
                                                 shell::TickCount.load(std::memory_order_relaxed)),
                            platform::BoxIcon::None);

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "shell/clock.h"
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 
 namespace shell {
 
@@ -16,7 +16,7 @@ const char* const ShotUsage =
     "  frame that follows tick TICK (0 = the first frame, before any tick).\n";
 
 namespace {
-Rgb565 ClientArea[FrameWidth * FrameHeight];
+Rgb565 ClientArea[frame::FrameWidth * frame::FrameHeight];
 }
 
 bool ParseShotArguments(const std::vector<std::string>& arguments, ShotRequest& request) {
@@ -37,11 +37,11 @@ bool ParseShotArguments(const std::vector<std::string>& arguments, ShotRequest& 
 }
 
 void ShotSink(const Rgb565* pixels, std::int32_t lines) {
-  const std::int32_t shown = std::clamp(lines, 0, ViewLines);
-  Rgb565* view = ClientArea + LetterboxTop * FrameWidth;
-  std::memcpy(view, pixels, static_cast<std::size_t>(shown) * FrameWidth * sizeof(Rgb565));
-  std::memset(view + shown * FrameWidth, 0,
-              static_cast<std::size_t>(ViewLines - shown) * FrameWidth * sizeof(Rgb565));
+  const std::int32_t shown = std::clamp(lines, 0, frame::ViewLines);
+  Rgb565* view = ClientArea + frame::LetterboxTop * frame::FrameWidth;
+  std::memcpy(view, pixels, static_cast<std::size_t>(shown) * frame::FrameWidth * sizeof(Rgb565));
+  std::memset(view + shown * frame::FrameWidth, 0,
+              static_cast<std::size_t>(frame::ViewLines - shown) * frame::FrameWidth * sizeof(Rgb565));
 }
 
 std::string RunShots(const ShotRequest& request, ShotWriter write) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/rgb565.h"
+#include "frame/rgb565.h"
 
 namespace shell {
 

@@ -7,7 +7,7 @@
 #include "assets/asset_check.h"
 #include "assets/images.h"
 #include "effects/colour_tables.h"
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 #include "show/state.h"
 
 namespace show {
@@ -50,10 +50,10 @@ void LoadIntroAssets() {
   {
     std::unique_ptr<Rgb565[]> loading(new Rgb565[ViewPixels]());
     LoadPicture("2d\\loading.vrk", loading.get(), ViewPixels);
-    shell::LetterboxMode = true;
-    shell::BeginFrame();
-    shell::FastCopy(loading.get(), shell::ViewBase, ViewBytes);
-    shell::PresentFrame();
+    frame::LetterboxMode = true;
+    frame::BeginFrame();
+    frame::FastCopy(loading.get(), frame::ViewBase, ViewBytes);
+    frame::PresentFrame();
   }
 
   effects::BuildGreyRamp();
@@ -77,11 +77,11 @@ void LoadIntroAssets() {
 
 void Crossfade(Rgb565* destination, const Rgb565* a, const Rgb565* b, std::int32_t t, std::uint32_t n) {
   if (t <= 0) {
-    shell::FastCopy(a, destination, n);
+    frame::FastCopy(a, destination, n);
     return;
   }
   if (t >= 255) {
-    shell::FastCopy(b, destination, n);
+    frame::FastCopy(b, destination, n);
     return;
   }
   // Each channel: a + ((b - a) * t) >> 8 with an arithmetic shift, so a
@@ -108,9 +108,9 @@ void Crossfade(Rgb565* destination, const Rgb565* a, const Rgb565* b, std::int32
 namespace {
 
 void FadeFrame(const Rgb565* a, const Rgb565* b, std::int32_t t) {
-  shell::BeginFrame();
-  Crossfade(shell::ViewBase, a, b, t, ViewBytes);
-  shell::PresentFrame();
+  frame::BeginFrame();
+  Crossfade(frame::ViewBase, a, b, t, ViewBytes);
+  frame::PresentFrame();
 }
 
 }  // namespace

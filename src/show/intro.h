@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "effects/sprites.h"
-#include "shell/rgb565.h"
+#include "frame/rgb565.h"
 
 namespace show {
 

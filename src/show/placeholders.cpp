@@ -5,17 +5,17 @@
 #include <cstdint>
 
 #include "engine/state.h"
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 #include "show/sections.h"
 
 namespace show {
 
 namespace {
 void FillView(Rgb565 colour) {
-  shell::BeginFrame();
-  const std::int32_t pixels = shell::ScreenWidth * shell::ViewHeight;
-  for (std::int32_t i = 0; i < pixels; ++i) shell::ViewBase[i] = colour;
-  shell::PresentFrame();
+  frame::BeginFrame();
+  const std::int32_t pixels = frame::ScreenWidth * frame::ViewHeight;
+  for (std::int32_t i = 0; i < pixels; ++i) frame::ViewBase[i] = colour;
+  frame::PresentFrame();
 }
 }  // namespace
 
@@ -25,7 +25,7 @@ void LoadWaterAssets() {}
 void LoadSpaceAssets() {}
 
 void PrerenderLandscape() {
-  shell::LetterboxMode = true;
+  frame::LetterboxMode = true;
   engine::CameraMode = true;
   engine::LightEnabled = true;
 }

@@ -1,8 +1,8 @@
 #include "show/sequencer.h"
 
 #include "engine/state.h"
-#include "shell/clock.h"
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
+#include "show/handlers.h"
 #include "show/meshes.h"
 #include "show/sections.h"
 #include "show/state.h"
@@ -14,9 +14,9 @@ namespace {
 using engine::PolyTextureFlat;
 using engine::PolyTextureGouraud;
 
-void Install(shell::Handler tick, shell::Handler frame) {
-  shell::TickHandler = tick;
-  shell::FrameHandler = frame;
+void Install(Handler tick, Handler frame) {
+  TickHandler = tick;
+  FrameHandler = frame;
 }
 
 void Turn(std::int32_t& angle, std::int32_t step) { angle = (angle + step) & AngleMask; }
@@ -27,7 +27,7 @@ void InstallFirstSection() { Install(GroupTitleTick, GroupTitleFrame); }
 void GroupTitleTick() {
   GroupTitleFade += 3;
   if (GroupTitleFade >= GroupTitleEnd) {
-    shell::LetterboxMode = true;
+    frame::LetterboxMode = true;
     Install(LandscapeFadeTick, LandscapeFadeFrame);
   }
 }
@@ -36,7 +36,7 @@ void LandscapeFadeTick() {
   LandscapeFade += 3;
   if (LandscapeFade >= LandscapeFadeEnd) {
     SpriteDecay = 0;
-    shell::LetterboxMode = true;
+    frame::LetterboxMode = true;
     engine::CameraMode = true;
     engine::LightEnabled = true;
     Install(LandscapeTick, LandscapeFrame);
@@ -58,7 +58,7 @@ void LandscapeTick() {
   Turn(knot.Y, 9);
   Turn(knot.Z, 5);
   if (LandscapeTicks == LandscapeLength) {
-    shell::LetterboxMode = true;
+    frame::LetterboxMode = true;
     Install(ShowTitleTick, ShowTitleFrame);
   }
 }
@@ -66,7 +66,7 @@ void LandscapeTick() {
 void ShowTitleTick() {
   ShowTitleFade += 4;
   if (ShowTitleFade >= ShowTitleEnd) {
-    shell::LetterboxMode = true;
+    frame::LetterboxMode = true;
     Install(WhiteFadeTick, WhiteFadeFrame);
   }
 }
@@ -74,7 +74,7 @@ void ShowTitleTick() {
 void WhiteFadeTick() {
   WhiteFade += 4;
   if (WhiteFade >= WhiteFadeEnd) {
-    shell::LetterboxMode = true;
+    frame::LetterboxMode = true;
     Install(TwirlTick, TwirlFrame);
   }
 }
@@ -82,7 +82,7 @@ void WhiteFadeTick() {
 void TwirlTick() {
   TwirlTicks += 1;
   if (TwirlTicks == TwirlLength) {
-    shell::LetterboxMode = true;
+    frame::LetterboxMode = true;
     Install(WarpTick, WarpFrame);
   }
 }
@@ -96,7 +96,7 @@ void WarpTick() {
   if (WarpTicks == WarpLength) {
     engine::LightRange = 90;
     SpriteDecay = 0;
-    shell::LetterboxMode = true;
+    frame::LetterboxMode = true;
     engine::CameraMode = true;
     engine::LightEnabled = true;
     Install(TunnelTick, TunnelFrame);
@@ -114,7 +114,7 @@ void TunnelTick() {
   if (TunnelTicks == TunnelLength) {
     engine::CameraMode = false;
     engine::LightEnabled = false;
-    shell::LetterboxMode = true;
+    frame::LetterboxMode = true;
     Install(WaterTick, WaterFrame);
   }
 }
@@ -127,7 +127,7 @@ void WaterTick() {
     engine::LightPos = {1300, 0, 0};
     engine::CameraMode = true;
     engine::LightEnabled = true;
-    shell::LetterboxMode = true;
+    frame::LetterboxMode = true;
     Install(SpaceTick, SpaceFrame);
   }
 }

@@ -3,7 +3,7 @@
 #include "effects/sprites.h"
 #include "engine/rasterizers.h"
 #include "engine/state.h"
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 #include "show/intro.h"
 
 namespace show {
@@ -85,11 +85,11 @@ void Glow(std::int32_t x, std::int32_t y, std::int32_t percent) {
     const effects::ScaledSprite& scaled = ScaledGlows[percent];
     if (scaled.Source.Pixels == GlowSprite.Pixels && scaled.Source.Width == GlowSprite.Width &&
         scaled.Source.Height == GlowSprite.Height) {
-      effects::DrawScaledSpriteAdd(shell::ViewBase, x, y, scaled);
+      effects::DrawScaledSpriteAdd(frame::ViewBase, x, y, scaled);
       return;
     }
   }
-  effects::DrawSpriteAdd(shell::ViewBase, x, y, percent, percent, GlowSprite);
+  effects::DrawSpriteAdd(frame::ViewBase, x, y, percent, percent, GlowSprite);
 }
 
 }  // namespace
@@ -146,7 +146,7 @@ void RotateBranchVector(engine::Vector3& vector, std::int32_t a1, std::int32_t a
 void DrawTree(const TreeShape& shape) {
   Drawing = shape;
   const std::int32_t endX = shape.RootX + shape.TrunkX, endY = shape.RootY + shape.TrunkY;
-  engine::DrawLine(shell::ViewBase, ViewX(shape.RootX), ViewY(shape.RootY), ViewX(endX), ViewY(endY), TrunkColour);
+  engine::DrawLine(frame::ViewBase, ViewX(shape.RootX), ViewY(shape.RootY), ViewX(endX), ViewY(endY), TrunkColour);
   Glow(ViewX(endX), ViewY(endY), GlowPercentTrunk);
   if (shape.Levels > 1)
     DrawBranches(shape.RootX, shape.RootY, shape.RootZ, shape.TrunkX, shape.TrunkY, shape.TrunkZ,
@@ -171,7 +171,7 @@ void DrawBranches(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t d
     const std::int32_t nx = x + startX[q], ny = y + startY[q], nz = z + startZ[q];
     const std::int32_t lx = Drawing.Scale[q] * turned[q].X / 512, ly = Drawing.Scale[q] * turned[q].Y / 512;
     const std::int32_t lz = key[q];
-    engine::DrawLine(shell::ViewBase, ViewX(nx), ViewY(ny), ViewX(nx + lx), ViewY(ny + ly),
+    engine::DrawLine(frame::ViewBase, ViewX(nx), ViewY(ny), ViewX(nx + lx), ViewY(ny + ly),
                      static_cast<Rgb565>(colour));
     Glow(ViewX(nx + lx), ViewY(ny + ly), colour / 2 + 2);
     if (Drawing.Levels > level) {

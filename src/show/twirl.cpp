@@ -8,7 +8,7 @@
 #include "assets/asset_check.h"
 #include "assets/images.h"
 #include "effects/colour_tables.h"
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 #include "show/state.h"
 #include "show/tree.h"
 #include "show/warp_grid.h"
@@ -44,8 +44,8 @@ void LoadTwirlAssets() {
 }
 
 void ClearBelowBlocks() {
-  shell::FastZero(shell::ViewBase + BlockRows * BlockSide * shell::ScreenWidth,
-                  static_cast<std::uint32_t>((360 - BlockRows * BlockSide) * shell::ScreenWidth * 2));
+  frame::FastZero(frame::ViewBase + BlockRows * BlockSide * frame::ScreenWidth,
+                  static_cast<std::uint32_t>((360 - BlockRows * BlockSide) * frame::ScreenWidth * 2));
 }
 
 void ComputeTwirlGrid() {
@@ -74,22 +74,22 @@ void WarpBlock(Rgb565* target, const Rgb565* source, std::int32_t destX, std::in
                std::int32_t y01, std::int32_t x11, std::int32_t y11) {
   BlockSamples samples;
   BlockOffsets(x00, y00, x10, y10, x01, y01, x11, y11, samples);
-  WriteBlock(target + destY * shell::ScreenWidth + destX, shell::ScreenWidth,
+  WriteBlock(target + destY * frame::ScreenWidth + destX, frame::ScreenWidth,
              [&](std::int32_t k, std::int32_t r) { return source[samples.Offset[k][r]]; });
 }
 
 void TwirlFrame() {
-  shell::BeginFrame();
+  frame::BeginFrame();
   ComputeTwirlGrid();
   // Blocks never overlap, so their order is free: row by row, the 16 view
   // lines a block row fills stay in the cache until its 40 blocks are done.
   for (std::int32_t j = 0; j < BlockRows; ++j)
     for (std::int32_t i = 0; i < BlockColumns; ++i)
-      WarpBlock(shell::ViewBase, TwirlImage, BlockSide * i, BlockSide * j, WarpGrid[i][j].X, WarpGrid[i][j].Y,
+      WarpBlock(frame::ViewBase, TwirlImage, BlockSide * i, BlockSide * j, WarpGrid[i][j].X, WarpGrid[i][j].Y,
                 WarpGrid[i + 1][j].X, WarpGrid[i + 1][j].Y, WarpGrid[i][j + 1].X, WarpGrid[i][j + 1].Y,
                 WarpGrid[i + 1][j + 1].X, WarpGrid[i + 1][j + 1].Y);
   ClearBelowBlocks();
-  shell::PresentFrame();
+  frame::PresentFrame();
 }
 
 }  // namespace show

@@ -3,7 +3,7 @@
 // coordinates that swirls around the middle of the view.
 #include <cstdint>
 
-#include "shell/rgb565.h"
+#include "frame/rgb565.h"
 
 namespace show {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/state.h"
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 #include "show/state.h"
 #include "show/tree.h"
 #include "show/twirl.h"
@@ -45,7 +45,7 @@ void WarpBlockShaded(Rgb565* target, const std::uint8_t* source, std::int32_t de
   ShadedBlockSamples samples;
   ShadedBlockOffsets(x00, y00, x10, y10, x01, y01, x11, y11, s00, s10, s01, s11, samples);
   const Rgb565* shades = WobbleShades;
-  WriteBlock(target + destY * shell::ScreenWidth + destX, shell::ScreenWidth, [&](std::int32_t k, std::int32_t r) {
+  WriteBlock(target + destY * frame::ScreenWidth + destX, frame::ScreenWidth, [&](std::int32_t k, std::int32_t r) {
     // Summed unsigned, so the index needs no sign extension.
     const std::uint64_t sample = samples.Sample[k][r];
     return shades[static_cast<std::uint32_t>(sample >> 40) + source[static_cast<std::uint32_t>(sample)]];
@@ -53,20 +53,20 @@ void WarpBlockShaded(Rgb565* target, const std::uint8_t* source, std::int32_t de
 }
 
 void WarpFrame() {
-  shell::BeginFrame();
+  frame::BeginFrame();
   ComputeWobbleGrid();
   // Blocks never overlap, so their order is free: row by row, the 16 view
   // lines a block row fills stay in the cache until its 40 blocks are done.
   for (std::int32_t j = 0; j < BlockRows; ++j)
     for (std::int32_t i = 0; i < BlockColumns; ++i)
-      WarpBlockShaded(shell::ViewBase, WobbleImage, BlockSide * i, BlockSide * j, WarpGrid[i][j].X,
+      WarpBlockShaded(frame::ViewBase, WobbleImage, BlockSide * i, BlockSide * j, WarpGrid[i][j].X,
                       WarpGrid[i][j].Y, WarpGrid[i + 1][j].X, WarpGrid[i + 1][j].Y, WarpGrid[i][j + 1].X,
                       WarpGrid[i][j + 1].Y, WarpGrid[i + 1][j + 1].X, WarpGrid[i + 1][j + 1].Y,
                       ShadeGrid[i][j], ShadeGrid[i + 1][j], ShadeGrid[i][j + 1], ShadeGrid[i + 1][j + 1]);
   ClearBelowBlocks();
   ApplyMorphTimeline(WarpTicks);
   DrawTree(CurrentTree);
-  shell::PresentFrame();
+  frame::PresentFrame();
 }
 
 }  // namespace show

@@ -3,7 +3,7 @@
 // waves, lit by moving bands, with the morphing tree drawn over it.
 #include <cstdint>
 
-#include "shell/rgb565.h"
+#include "frame/rgb565.h"
 #include "show/warp_grid.h"
 
 namespace show {

@@ -7,7 +7,7 @@
 
 #include <emmintrin.h>  // SSE2, which every x86-64 processor has
 
-#include "shell/rgb565.h"
+#include "frame/rgb565.h"
 
 namespace show {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "effects/sprites.h"
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 
 namespace {
 
@@ -27,9 +27,9 @@ Rgb565 ChannelSum(Rgb565 s, Rgb565 d) {
 
 TEST(GlowAdd, EveryPixelIsTheSaturatingSumOfItsSample) {
   effects::BuildAddTable();
-  const std::int32_t savedWidth = shell::ScreenWidth, savedHeight = shell::ViewHeight;
-  shell::ScreenWidth = Width;
-  shell::ViewHeight = Height;
+  const std::int32_t savedWidth = frame::ScreenWidth, savedHeight = frame::ViewHeight;
+  frame::ScreenWidth = Width;
+  frame::ViewHeight = Height;
 
   // A disc of bright and dim pixels with a transparent (0) surround, a few
   // transparent holes inside, and channels near saturation.
@@ -85,8 +85,8 @@ TEST(GlowAdd, EveryPixelIsTheSaturatingSumOfItsSample) {
       ASSERT_EQ(resampledView[n], want[n]) << "resampled glow at " << c.X << "," << c.Y << " scale " << c.ScaleX
                                            << "/" << c.ScaleY << ", pixel " << n % Width << "," << n / Width;
   }
-  shell::ScreenWidth = savedWidth;
-  shell::ViewHeight = savedHeight;
+  frame::ScreenWidth = savedWidth;
+  frame::ViewHeight = savedHeight;
 }
 
 }  // namespace

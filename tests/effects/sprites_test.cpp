@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 
 namespace {
 
@@ -29,16 +29,16 @@ class SpriteTest : public ::testing::Test {
   static void SetUpTestSuite() { effects::BuildAddTable(); }
 
   void SetUp() override {
-    savedWidth_ = shell::ScreenWidth;
-    savedHeight_ = shell::ViewHeight;
-    shell::ScreenWidth = Width;
-    shell::ViewHeight = Height;
+    savedWidth_ = frame::ScreenWidth;
+    savedHeight_ = frame::ViewHeight;
+    frame::ScreenWidth = Width;
+    frame::ViewHeight = Height;
     memory_.assign(static_cast<std::size_t>(Width) * (Height + 2 * GuardLines), Guard);
     Clear(Background);
   }
   void TearDown() override {
-    shell::ScreenWidth = savedWidth_;
-    shell::ViewHeight = savedHeight_;
+    frame::ScreenWidth = savedWidth_;
+    frame::ViewHeight = savedHeight_;
   }
 
   Rgb565* View() { return memory_.data() + GuardLines * Width; }
@@ -364,8 +364,8 @@ TEST_F(SpriteTest, CutSpriteCopiesTheRectangle) {
 TEST_F(SpriteTest, RandomPlacementsStayInsideTheViewAndTheSprite) {
   constexpr std::int32_t SmallWidth = 97, SmallHeight = 53, Guard = 2 * SmallWidth;
   constexpr Rgb565 GuardValue = 0xA5A5;
-  shell::ScreenWidth = SmallWidth;
-  shell::ViewHeight = SmallHeight;
+  frame::ScreenWidth = SmallWidth;
+  frame::ViewHeight = SmallHeight;
   std::vector<Rgb565> memory(SmallWidth * SmallHeight + 2 * Guard);
   Rgb565* view = memory.data() + Guard;
 

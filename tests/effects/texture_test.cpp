@@ -50,7 +50,7 @@ TEST_F(TextureTest, LoadTextureBuildsAllFourTablesFromThePicture) {
     for (int c = 0; c < 3; ++c) palette[3 * i + c] = colours[i][c];
   WritePcx(dir_ / "pic.pcx", data, palette);
 
-  effects::Texture texture;
+  engine::Texture texture;
   effects::LoadTexture(texture, (dir_ / "pic.pcx").string(), 4);
   ASSERT_EQ(assets::AssetError(), 0);
   EXPECT_EQ(texture.TexelCount, 16);
@@ -74,7 +74,7 @@ TEST_F(TextureTest, LoadTextureBuildsAllFourTablesFromThePicture) {
 // A missing picture leaves its error in the asset layer for the start-up check
 // and a usable texture of index 0 behind.
 TEST_F(TextureTest, MissingPictureReportsThroughTheAssetLayer) {
-  effects::Texture texture;
+  engine::Texture texture;
   effects::LoadTexture(texture, (dir_ / "missing.pcx").string(), 8);
   EXPECT_NE(assets::AssetError(), 0);
   ASSERT_EQ(texture.TexelCount, 64);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 
 namespace {
 
@@ -20,12 +20,12 @@ constexpr Rgb565 Untouched = 0xBEEF;
 class WaterRippleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedWidth_ = shell::ScreenWidth;
-    savedHeight_ = shell::ViewHeight;
-    savedBase_ = shell::ViewBase;
-    shell::ScreenWidth = RippleWidth;
-    shell::ViewHeight = RippleHeight;
-    shell::ViewBase = view_.data();
+    savedWidth_ = frame::ScreenWidth;
+    savedHeight_ = frame::ViewHeight;
+    savedBase_ = frame::ViewBase;
+    frame::ScreenWidth = RippleWidth;
+    frame::ViewHeight = RippleHeight;
+    frame::ViewBase = view_.data();
     for (std::int32_t i = 0; i < Points; ++i) image_[i] = static_cast<std::uint8_t>(i * 7 + i / 640);
     for (std::int32_t k = 0; k < 65536; ++k) shades_[k] = static_cast<Rgb565>(k);
     effects::RippleLast = last_.data();
@@ -34,9 +34,9 @@ class WaterRippleTest : public ::testing::Test {
     effects::WaterShades = shades_.data();
   }
   void TearDown() override {
-    shell::ScreenWidth = savedWidth_;
-    shell::ViewHeight = savedHeight_;
-    shell::ViewBase = savedBase_;
+    frame::ScreenWidth = savedWidth_;
+    frame::ViewHeight = savedHeight_;
+    frame::ViewBase = savedBase_;
   }
 
   static std::int32_t& At(std::int32_t* field, std::int32_t x, std::int32_t y) { return field[y * RippleWidth + x]; }

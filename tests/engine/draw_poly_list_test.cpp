@@ -8,7 +8,7 @@
 #include "engine/draw_polygon.h"
 #include "engine/poly_list.h"
 #include "engine/state.h"
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 
 namespace engine {
 namespace {
@@ -32,16 +32,16 @@ void RecordSprite(Rgb565* target, std::int32_t x, std::int32_t y, std::int32_t s
 class DrawPolyListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedWidth = shell::ScreenWidth;
-    savedHeight = shell::ViewHeight;
-    shell::ScreenWidth = Width;
-    shell::ViewHeight = Height;
+    savedWidth = frame::ScreenWidth;
+    savedHeight = frame::ViewHeight;
+    frame::ScreenWidth = Width;
+    frame::ViewHeight = Height;
     spriteCalls.clear();
     meshes.resize(3);
   }
   void TearDown() override {
-    shell::ScreenWidth = savedWidth;
-    shell::ViewHeight = savedHeight;
+    frame::ScreenWidth = savedWidth;
+    frame::ViewHeight = savedHeight;
   }
 
   // A flat face in one colour covering (100..300, 100..300), at the given depth.

@@ -7,7 +7,7 @@
 
 #include "engine/mesh.h"
 #include "engine/rasterizers.h"
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 
 namespace engine {
 namespace {
@@ -22,7 +22,7 @@ struct Tables {
   std::vector<Rgb565> pixels = std::vector<Rgb565>(65536);
   std::vector<Rgb565> shades = std::vector<Rgb565>(65536);
   std::vector<Rgb565> ramp = std::vector<Rgb565>(256);
-  effects::Texture texture;
+  engine::Texture texture;
 
   Tables() {
     for (std::uint32_t i = 0; i < 65536; ++i) {
@@ -38,14 +38,14 @@ struct Tables {
 class DrawPolygonTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedWidth = shell::ScreenWidth;
-    savedHeight = shell::ViewHeight;
-    shell::ScreenWidth = Width;
-    shell::ViewHeight = Height;
+    savedWidth = frame::ScreenWidth;
+    savedHeight = frame::ViewHeight;
+    frame::ScreenWidth = Width;
+    frame::ViewHeight = Height;
   }
   void TearDown() override {
-    shell::ScreenWidth = savedWidth;
-    shell::ViewHeight = savedHeight;
+    frame::ScreenWidth = savedWidth;
+    frame::ViewHeight = savedHeight;
   }
 
   static std::vector<Rgb565> Background() {
@@ -64,14 +64,14 @@ constexpr std::int32_t XA = 100, YA = 50, XB = 60, YB = 250, XC = 400, YC = 200;
 constexpr std::int32_t UA = 10, VA = 20, UB = 200, VB = 30, UC = 120, VC = 100;
 
 TEST_F(DrawPolygonTest, TypesPickFillerAndValues) {
-  using Draw = std::function<void(Rgb565*, const effects::Texture&)>;
+  using Draw = std::function<void(Rgb565*, const engine::Texture&)>;
   const auto flat = [](std::int32_t level) -> Draw {
-    return [level](Rgb565* p, const effects::Texture& t) { FillFlat(p, t, XA, YA, XB, YB, XC, YC, level); };
+    return [level](Rgb565* p, const engine::Texture& t) { FillFlat(p, t, XA, YA, XB, YB, XC, YC, level); };
   };
   const auto gouraud = [](std::int32_t a, std::int32_t b, std::int32_t c) -> Draw {
-    return [=](Rgb565* p, const effects::Texture& t) { FillGouraud(p, t, XA, YA, XB, YB, XC, YC, a, b, c); };
+    return [=](Rgb565* p, const engine::Texture& t) { FillGouraud(p, t, XA, YA, XB, YB, XC, YC, a, b, c); };
   };
-  const Draw texture = [](Rgb565* p, const effects::Texture& t) {
+  const Draw texture = [](Rgb565* p, const engine::Texture& t) {
     FillTexture(p, t, XA, YA, XB, YB, XC, YC, UA, VA, UB, VB, UC, VC);
   };
   struct Case {
@@ -80,9 +80,9 @@ TEST_F(DrawPolygonTest, TypesPickFillerAndValues) {
   };
   const Case cases[] = {
       {PolyDots, 10, 20, 31,
-       [](Rgb565* p, const effects::Texture& t) { DrawDots(p, t, XA, YA, XB, YB, XC, YC, 20); }},
+       [](Rgb565* p, const engine::Texture& t) { DrawDots(p, t, XA, YA, XB, YB, XC, YC, 20); }},
       {PolyWire, 10, 20, 31,
-       [](Rgb565* p, const effects::Texture& t) { DrawWire(p, t, XA, YA, XB, YB, XC, YC, 20); }},
+       [](Rgb565* p, const engine::Texture& t) { DrawWire(p, t, XA, YA, XB, YB, XC, YC, 20); }},
       {PolyFlat, 10, 20, 31, flat(20)},
       {PolyFlat, 0, 0, 2, flat(0)},
       {PolyGouraud, 1, 1, 1, flat(0)},  // dark: sum 3
@@ -92,29 +92,29 @@ TEST_F(DrawPolygonTest, TypesPickFillerAndValues) {
       {PolyTexture, 0, 0, 0, texture},  // intensities play no part
       {PolyTexture, 90, 9, 9, texture},
       {PolyTextureFlat, 10, 20, 30,
-       [](Rgb565* p, const effects::Texture& t) {
+       [](Rgb565* p, const engine::Texture& t) {
          FillTextureFlat(p, t, XA, YA, XB, YB, XC, YC, UA, VA, UB, VB, UC, VC, 20);
        }},
       {PolyTextureFlat, 1, 1, 1, flat(0)},
       {PolyTextureGouraud, 50, 100, 150,
-       [](Rgb565* p, const effects::Texture& t) {
+       [](Rgb565* p, const engine::Texture& t) {
          FillTextureGouraud(p, t, XA, YA, XB, YB, XC, YC, UA, VA, UB, VB, UC, VC, 50, 100, 150);
        }},
       {PolyTextureGouraud, 0, 0, 0, flat(0)},
       {PolyBlend, 0, 0, 0,  // blends even at level 0
-       [](Rgb565* p, const effects::Texture& t) { FillBlend(p, t, XA, YA, XB, YB, XC, YC, 0); }},
+       [](Rgb565* p, const engine::Texture& t) { FillBlend(p, t, XA, YA, XB, YB, XC, YC, 0); }},
       {PolyBlend, 30, 30, 32,
-       [](Rgb565* p, const effects::Texture& t) { FillBlend(p, t, XA, YA, XB, YB, XC, YC, 30); }},
+       [](Rgb565* p, const engine::Texture& t) { FillBlend(p, t, XA, YA, XB, YB, XC, YC, 30); }},
       {PolyTextureKeyed, 0, 0, 0,
-       [](Rgb565* p, const effects::Texture& t) {
+       [](Rgb565* p, const engine::Texture& t) {
          FillTextureKeyed(p, t, XA, YA, XB, YB, XC, YC, UA, VA, UB, VB, UC, VC);
        }},
       {PolyTextureWide, 7, 7, 7,
-       [](Rgb565* p, const effects::Texture& t) {
+       [](Rgb565* p, const engine::Texture& t) {
          FillTextureWide(p, t, XA, YA, XB, YB, XC, YC, UA, VA, UB, VB, UC, VC);
        }},
       {PolyTextureGouraudWide, 50, 100, 150,
-       [](Rgb565* p, const effects::Texture& t) {
+       [](Rgb565* p, const engine::Texture& t) {
          FillTextureGouraudWide(p, t, XA, YA, XB, YB, XC, YC, UA, VA, UB, VB, UC, VC, 50, 100, 150);
        }},
       {PolyTextureGouraudWide, 1, 1, 1, flat(0)},

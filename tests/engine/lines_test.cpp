@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/rasterizers.h"
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 
 namespace {
 
@@ -19,16 +19,16 @@ struct LineView {
   static constexpr std::int32_t Width = 16;
   static constexpr std::int32_t Height = 8;
   std::vector<Rgb565> Pixels = std::vector<Rgb565>(Width * Height);
-  std::int32_t SavedWidth = shell::ScreenWidth;
-  std::int32_t SavedHeight = shell::ViewHeight;
+  std::int32_t SavedWidth = frame::ScreenWidth;
+  std::int32_t SavedHeight = frame::ViewHeight;
 
   LineView() {
-    shell::ScreenWidth = Width;
-    shell::ViewHeight = Height;
+    frame::ScreenWidth = Width;
+    frame::ViewHeight = Height;
   }
   ~LineView() {
-    shell::ScreenWidth = SavedWidth;
-    shell::ViewHeight = SavedHeight;
+    frame::ScreenWidth = SavedWidth;
+    frame::ViewHeight = SavedHeight;
   }
   std::vector<Point> Drawn(Rgb565 colour) const {
     std::vector<Point> points;
@@ -169,7 +169,7 @@ TEST(DrawLine, EndsAnywhereInTheIntegerRange) {
 TEST(DotsAndWire, UseTheRampColourOfTheLevel) {
   std::vector<Rgb565> ramp(256);
   ramp[3] = 0x0ABC;
-  const effects::Texture texture{nullptr, nullptr, nullptr, ramp.data(), 0};
+  const engine::Texture texture{nullptr, nullptr, nullptr, ramp.data(), 0};
   {
     LineView view;
     engine::DrawDots(view.Pixels.data(), texture, 1, 1, 9, 2, 40, 3, 3);

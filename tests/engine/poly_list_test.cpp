@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/state.h"
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 
 namespace engine {
 namespace {
@@ -19,15 +19,15 @@ struct Corner {
 class PolyListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedWidth = shell::ScreenWidth;
-    savedHeight = shell::ViewHeight;
-    shell::ScreenWidth = 640;
-    shell::ViewHeight = 360;
+    savedWidth = frame::ScreenWidth;
+    savedHeight = frame::ViewHeight;
+    frame::ScreenWidth = 640;
+    frame::ViewHeight = 360;
     meshes.resize(3);
   }
   void TearDown() override {
-    shell::ScreenWidth = savedWidth;
-    shell::ViewHeight = savedHeight;
+    frame::ScreenWidth = savedWidth;
+    frame::ViewHeight = savedHeight;
   }
 
   // Adds one face with the given projected corners to mesh m.

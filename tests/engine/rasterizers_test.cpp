@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 
 namespace {
 
-using effects::Texture;
+using engine::Texture;
 
 struct Vertex {
   std::int32_t X = 0;
@@ -117,17 +117,17 @@ struct TestView {
   std::int32_t Width;
   std::int32_t Height;
   std::vector<Rgb565> Pixels;
-  std::int32_t SavedWidth = shell::ScreenWidth;
-  std::int32_t SavedHeight = shell::ViewHeight;
+  std::int32_t SavedWidth = frame::ScreenWidth;
+  std::int32_t SavedHeight = frame::ViewHeight;
 
   TestView(std::int32_t width, std::int32_t height, Rgb565 background = 0)
       : Width(width), Height(height), Pixels(static_cast<std::size_t>(width) * height, background) {
-    shell::ScreenWidth = width;
-    shell::ViewHeight = height;
+    frame::ScreenWidth = width;
+    frame::ViewHeight = height;
   }
   ~TestView() {
-    shell::ScreenWidth = SavedWidth;
-    shell::ViewHeight = SavedHeight;
+    frame::ScreenWidth = SavedWidth;
+    frame::ViewHeight = SavedHeight;
   }
   Rgb565& At(std::int32_t x, std::int32_t y) { return Pixels[y * Width + x]; }
 };

@@ -9,7 +9,7 @@
 
 #include "engine/poly_list.h"
 #include "engine/state.h"
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 
 namespace engine {
 namespace {
@@ -18,10 +18,10 @@ class TransformTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitEngine();
-    savedWidth = shell::ScreenWidth;
-    savedHeight = shell::ViewHeight;
-    shell::ScreenWidth = 640;
-    shell::ViewHeight = 360;  // centre (320, 180)
+    savedWidth = frame::ScreenWidth;
+    savedHeight = frame::ViewHeight;
+    frame::ScreenWidth = 640;
+    frame::ViewHeight = 360;  // centre (320, 180)
     CameraMode = false;
     CameraPos = {};
     CameraTarget = {};
@@ -30,8 +30,8 @@ class TransformTest : public ::testing::Test {
     mesh = std::make_unique<Mesh>();
   }
   void TearDown() override {
-    shell::ScreenWidth = savedWidth;
-    shell::ViewHeight = savedHeight;
+    frame::ScreenWidth = savedWidth;
+    frame::ViewHeight = savedHeight;
     CameraMode = false;
     LightEnabled = false;
   }

@@ -32,8 +32,8 @@ std::int32_t SwitchingTicks = 0;
 void TickSwitching() {
   Calls.push_back('t');
   if (++SwitchingTicks == 2) {
-    shell::TickHandler = TickB;
-    shell::FrameHandler = FrameB;
+    show::TickHandler = TickB;
+    show::FrameHandler = FrameB;
   }
 }
 
@@ -45,8 +45,8 @@ class ClockTest : public ::testing::Test {
     FakeNow = 0xFFFFFF00u;  // close to the counter's wrap
     shell::TickRate = 60;
     shell::TickBase = FakeNow;
-    shell::TickHandler = TickA;
-    shell::FrameHandler = FrameA;
+    show::TickHandler = TickA;
+    show::FrameHandler = FrameA;
     shell::TicksEnabled = true;
     shell::FramesEnabled = true;
     Calls.clear();
@@ -113,7 +113,7 @@ TEST_F(ClockTest, DisabledTicksAreCountedWithoutCallsAndDisabledFramesAreNotDraw
 }
 
 TEST_F(ClockTest, SectionSwitchInsideACatchUpRunSendsTheRestToTheNextSection) {
-  shell::TickHandler = TickSwitching;
+  show::TickHandler = TickSwitching;
   FakeNow += 84;  // five ticks due
   shell::ClockPass();
   EXPECT_EQ(std::string(Calls.begin(), Calls.end()), "ttTTTF");
@@ -127,8 +127,8 @@ void CountingFrame() { ThreadFrames.fetch_add(1, std::memory_order_relaxed); }
 TEST(ClockThread, StopsBeforeItsNextHandlerCall) {
   shell::SetMillisecondSource(nullptr);
   shell::ResetClock();
-  shell::TickHandler = nullptr;
-  shell::FrameHandler = CountingFrame;
+  show::TickHandler = nullptr;
+  show::FrameHandler = CountingFrame;
   shell::StartClock(60);
   shell::FramesEnabled = true;
   EXPECT_TRUE(shell::ClockRunning.load());

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "shell/clock.h"
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 
 namespace {
 
@@ -47,10 +47,10 @@ TEST(ParseShotArguments, NeedsADirectoryAndPlainTickNumbers) {
 // A show whose frame paints the tick count into the view's first pixel, so
 // each written picture tells which tick it followed.
 void PaintTickFrame() {
-  shell::BeginFrame();
-  shell::ViewBase[0] = static_cast<Rgb565>(shell::TickCount.load() + 1);
-  shell::ViewBase[640 * 360 - 1] = 0xFFFF;
-  shell::PresentFrame();
+  frame::BeginFrame();
+  frame::ViewBase[0] = static_cast<Rgb565>(shell::TickCount.load() + 1);
+  frame::ViewBase[640 * 360 - 1] = 0xFFFF;
+  frame::PresentFrame();
 }
 
 std::vector<std::string> Paths;
@@ -66,12 +66,12 @@ std::string RecordShot(const std::string& path, const Rgb565* client) {
 }
 
 TEST(RunShots, WritesTheFrameThatFollowsEachRequestedTick) {
-  shell::InitFrameBuffer();
-  shell::SetBlitSink(shell::ShotSink);
+  frame::InitFrameBuffer();
+  frame::SetBlitSink(shell::ShotSink);
   shell::ResetClock();
-  shell::LetterboxMode = true;
-  shell::TickHandler = nullptr;
-  shell::FrameHandler = PaintTickFrame;
+  frame::LetterboxMode = true;
+  show::TickHandler = nullptr;
+  show::FrameHandler = PaintTickFrame;
   shell::TicksEnabled = true;
   shell::FramesEnabled = true;
 
@@ -82,10 +82,10 @@ TEST(RunShots, WritesTheFrameThatFollowsEachRequestedTick) {
   EXPECT_EQ(BandsBlack, (std::vector<bool>{true, true, true, true}));
   EXPECT_EQ(shell::TickCount.load(), 7u);  // stopped at the failed write
 
-  shell::SetBlitSink(nullptr);
+  frame::SetBlitSink(nullptr);
   shell::FramesEnabled = false;
   shell::TicksEnabled = false;
-  shell::LetterboxMode = false;
+  frame::LetterboxMode = false;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "engine/state.h"
 #include "shell/clock.h"
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 #include "show/meshes.h"
 #include "show/sections.h"
 #include "show/state.h"
@@ -19,8 +19,8 @@ std::uint32_t ReadFakeNow() { return FakeNow; }
 void Tick() { shell::RunTicks(1); }
 
 struct Section {
-  shell::Handler Tick;
-  shell::Handler Frame;
+  show::Handler Tick;
+  show::Handler Frame;
   std::uint32_t Length;
 };
 
@@ -28,7 +28,7 @@ struct Section {
 // never reset, exactly as in a run of the program.
 TEST(Chain, RunsTheTenSectionsInOrderWithTheirUpdatesAndTransitions) {
   using namespace show;
-  shell::InitFrameBuffer();
+  frame::InitFrameBuffer();
   shell::ResetClock();
   shell::SetMillisecondSource(ReadFakeNow);
   InstallFirstSection();
@@ -45,8 +45,8 @@ TEST(Chain, RunsTheTenSectionsInOrderWithTheirUpdatesAndTransitions) {
       {WarpTick, WarpFrame, 2650},              {TunnelTick, TunnelFrame, 2700},
       {WaterTick, WaterFrame, 3600},            {SpaceTick, SpaceFrame, 3070},
   };
-  ASSERT_EQ(shell::TickHandler, GroupTitleTick);
-  ASSERT_EQ(shell::FrameHandler, GroupTitleFrame);
+  ASSERT_EQ(show::TickHandler, GroupTitleTick);
+  ASSERT_EQ(show::FrameHandler, GroupTitleFrame);
 
   // A 50 ms pass of the clock runs ticks 549 to 551 and crosses the first
   // section's end: the third tick already goes to the crossfade.
@@ -58,12 +58,12 @@ TEST(Chain, RunsTheTenSectionsInOrderWithTheirUpdatesAndTransitions) {
   EXPECT_EQ(shell::TickCount.load(), 551u);
   EXPECT_EQ(GroupTitleFade, 1650);
   EXPECT_EQ(LandscapeFade, 3);
-  EXPECT_EQ(shell::FrameHandler, LandscapeFadeFrame);
-  EXPECT_TRUE(shell::LetterboxMode);
+  EXPECT_EQ(show::FrameHandler, LandscapeFadeFrame);
+  EXPECT_TRUE(frame::LetterboxMode);
   shell::SetMillisecondSource(nullptr);
 
   std::vector<std::uint32_t> ends;  // the tick count at which each section handed over
-  shell::Handler current = shell::TickHandler;
+  show::Handler current = show::TickHandler;
   ends.push_back(550);
   while (SpaceTicks.load() < SpaceLength && shell::TickCount.load() < 30000) {
     // Set up what the coming transitions must change, then take one tick.
@@ -97,7 +97,7 @@ TEST(Chain, RunsTheTenSectionsInOrderWithTheirUpdatesAndTransitions) {
       ASSERT_EQ(engine::LightRange, t >= 600 ? 225 : 850) << t;
       ASSERT_EQ(engine::LightPos.X, t >= 600 ? 82000 : 1300) << t;
     }
-    if (shell::TickHandler != current) {
+    if (show::TickHandler != current) {
       ends.push_back(shell::TickCount.load());
       if (current == LandscapeFadeTick) {
         EXPECT_TRUE(engine::CameraMode);
@@ -122,7 +122,7 @@ TEST(Chain, RunsTheTenSectionsInOrderWithTheirUpdatesAndTransitions) {
         EXPECT_TRUE(engine::CameraMode);
         EXPECT_TRUE(engine::LightEnabled);
       }
-      current = shell::TickHandler;
+      current = show::TickHandler;
     }
   }
   ends.push_back(shell::TickCount.load());
@@ -134,8 +134,8 @@ TEST(Chain, RunsTheTenSectionsInOrderWithTheirUpdatesAndTransitions) {
     start = ends[i];
   }
   EXPECT_EQ(ends.back(), 19304u);
-  EXPECT_EQ(shell::TickHandler, SpaceTick);
-  EXPECT_EQ(shell::FrameHandler, SpaceFrame);
+  EXPECT_EQ(show::TickHandler, SpaceTick);
+  EXPECT_EQ(show::FrameHandler, SpaceFrame);
 
   // Counters keep their last values.
   EXPECT_EQ(ShowTitleFade, 600);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/transform.h"
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 #include "show/intro.h"
 #include "show/tree.h"
 #include "effects/sprites.h"
@@ -62,20 +62,20 @@ TEST_F(TreeTest, RotateBranchVectorKeepsVectorAtZeroAngles) {
 }
 
 TEST_F(TreeTest, PresetOneIsAVerticalBlueLine) {
-  shell::InitFrameBuffer();
+  frame::InitFrameBuffer();
   std::vector<Rgb565> glow(128 * 128, 0);
   show::GlowSprite = {128, 128, glow.data()};
-  shell::ViewHeight = 360;
-  std::memset(shell::FrameBuffer, 0, 640 * 360 * 2);
+  frame::ViewHeight = 360;
+  std::memset(frame::FrameBuffer, 0, 640 * 360 * 2);
   show::DrawTree(show::TreeShapes[1]);
   // The trunk runs from (320, 359) up to (320, 259); the children continue it.
-  for (int y = 259; y < 360; ++y) EXPECT_NE(shell::FrameBuffer[y * 640 + 320], 0) << y;
-  EXPECT_EQ(shell::FrameBuffer[300 * 640 + 319], 0);
-  EXPECT_EQ(shell::FrameBuffer[300 * 640 + 321], 0);
+  for (int y = 259; y < 360; ++y) EXPECT_NE(frame::FrameBuffer[y * 640 + 320], 0) << y;
+  EXPECT_EQ(frame::FrameBuffer[300 * 640 + 319], 0);
+  EXPECT_EQ(frame::FrameBuffer[300 * 640 + 321], 0);
   for (int y = 0; y < 360; ++y)
     for (int x = 0; x < 640; ++x)
-      ASSERT_EQ(shell::FrameBuffer[y * 640 + x] & ~31, 0) << "not pure blue at " << x << "," << y;
-  shell::ViewHeight = 480;
+      ASSERT_EQ(frame::FrameBuffer[y * 640 + x] & ~31, 0) << "not pure blue at " << x << "," << y;
+  frame::ViewHeight = 480;
 }
 
 }  // namespace
@@ -86,11 +86,11 @@ namespace {
 // glow, the line leaves its own pure colour there; drawn before it, the glow
 // adds on top of the line.
 TEST_F(TreeTest, ChildWithTheSmallerKeyIsDrawnFirst) {
-  shell::InitFrameBuffer();
+  frame::InitFrameBuffer();
   effects::BuildAddTable();
   std::vector<Rgb565> glow(128 * 128, 0x0841);
   show::GlowSprite = {128, 128, glow.data()};
-  shell::ViewHeight = 360;
+  frame::ViewHeight = 360;
   show::TreeShape shape{};
   shape.Scale[0] = 512;
   shape.Scale[1] = 600;
@@ -103,21 +103,21 @@ TEST_F(TreeTest, ChildWithTheSmallerKeyIsDrawnFirst) {
 
   // Equal keys (both children in the view plane): child 1 first, so the line
   // of child 2 crosses child 1's tip glow at (320, 159) in its pure colour.
-  std::memset(shell::FrameBuffer, 0, 640 * 480 * 2);
+  std::memset(frame::FrameBuffer, 0, 640 * 480 * 2);
   show::DrawTree(shape);
-  EXPECT_EQ(shell::FrameBuffer[159 * 640 + 320], LevelTwoBlue);
-  EXPECT_NE(shell::FrameBuffer[159 * 640 + 322], 0);  // the glow beside the line
+  EXPECT_EQ(frame::FrameBuffer[159 * 640 + 320], LevelTwoBlue);
+  EXPECT_NE(frame::FrameBuffer[159 * 640 + 322], 0);  // the glow beside the line
 
   // Child 1 tilted towards the viewer has the larger key: child 2 goes first
   // and child 1's glow lands on child 2's line.
   shape.Turn2[0] = 200;
-  std::memset(shell::FrameBuffer, 0, 640 * 480 * 2);
+  std::memset(frame::FrameBuffer, 0, 640 * 480 * 2);
   show::DrawTree(shape);
   engine::Vector3 tip{0, 400, 0};
   show::RotateBranchVector(tip, 0, 200, 0);
   const std::int32_t tipY = 409 - (600 + tip.Y) / 4;
-  EXPECT_NE(shell::FrameBuffer[tipY * 640 + 320], LevelTwoBlue);
-  shell::ViewHeight = 480;
+  EXPECT_NE(frame::FrameBuffer[tipY * 640 + 320], LevelTwoBlue);
+  frame::ViewHeight = 480;
 }
 
 }  // namespace
@@ -125,19 +125,19 @@ TEST_F(TreeTest, ChildWithTheSmallerKeyIsDrawnFirst) {
 namespace {
 
 std::vector<Rgb565> DrawnTree(std::int32_t tick) {
-  std::memset(shell::FrameBuffer, 0, 640 * 480 * 2);
+  std::memset(frame::FrameBuffer, 0, 640 * 480 * 2);
   show::ApplyMorphTimeline(tick);
   show::DrawTree(show::CurrentTree);
-  return std::vector<Rgb565>(shell::FrameBuffer, shell::FrameBuffer + 640 * 480);
+  return std::vector<Rgb565>(frame::FrameBuffer, frame::FrameBuffer + 640 * 480);
 }
 
 // The glows resampled by PrepareTreeGlows leave the same frame as glows
 // stepped through as they are drawn, and glows resampled from an earlier
 // GlowSprite are never used for a new one.
 TEST_F(TreeTest, ResampledGlowsDrawTheSameTree) {
-  shell::InitFrameBuffer();
+  frame::InitFrameBuffer();
   effects::BuildAddTable();
-  shell::ViewHeight = 360;
+  frame::ViewHeight = 360;
   std::vector<Rgb565> glow(128 * 128), other(64 * 64);
   for (std::size_t n = 0; n < glow.size(); ++n) glow[n] = static_cast<Rgb565>(n % 7 == 0 ? 0 : n * 2654435761u >> 16);
   for (std::size_t n = 0; n < other.size(); ++n) other[n] = static_cast<Rgb565>(n * 40503u);
@@ -155,7 +155,7 @@ TEST_F(TreeTest, ResampledGlowsDrawTheSameTree) {
     show::GlowSprite = {64, 64, other.data()};
     EXPECT_EQ(DrawnTree(tick), otherStepped) << "tick " << tick;
   }
-  shell::ViewHeight = 480;
+  frame::ViewHeight = 480;
 }
 
 }  // namespace

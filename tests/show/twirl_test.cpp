@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 #include "show/state.h"
 #include "show/twirl.h"
 #include "show/warp_grid.h"
@@ -52,7 +52,7 @@ std::vector<Rgb565> PositionPicture() {
 }
 
 TEST(WarpBlock, SamplesFloorOfTheBilinearCoordinates) {
-  shell::InitFrameBuffer();
+  frame::InitFrameBuffer();
   const std::vector<Rgb565> source = PositionPicture();
   struct Corners {
     std::int32_t X00, Y00, X10, Y10, X01, Y01, X11, Y11;
@@ -65,7 +65,7 @@ TEST(WarpBlock, SamplesFloorOfTheBilinearCoordinates) {
       {639, 359, 0, 0, 0, 0, 639, 359},       // the same backwards
   };
   for (const Corners& c : cases) {
-    show::WarpBlock(shell::FrameBuffer, source.data(), 32, 48, c.X00, c.Y00, c.X10, c.Y10, c.X01, c.Y01, c.X11,
+    show::WarpBlock(frame::FrameBuffer, source.data(), 32, 48, c.X00, c.Y00, c.X10, c.Y10, c.X01, c.Y01, c.X11,
                     c.Y11);
     for (int r = 0; r < 16; ++r) {
       const auto floorDiv16 = [](std::int32_t v) { return v >= 0 ? v / 16 : -((-v + 15) / 16); };
@@ -73,7 +73,7 @@ TEST(WarpBlock, SamplesFloorOfTheBilinearCoordinates) {
       const std::int32_t xr = c.X10 + floorDiv16(r * (c.X11 - c.X10)), yr = c.Y10 + floorDiv16(r * (c.Y11 - c.Y10));
       for (int k = 0; k < 16; ++k) {
         const std::int32_t u = xl + floorDiv16(k * (xr - xl)), v = yl + floorDiv16(k * (yr - yl));
-        ASSERT_EQ(shell::FrameBuffer[(48 + r) * 640 + 32 + k], source[v * 640 + u])
+        ASSERT_EQ(frame::FrameBuffer[(48 + r) * 640 + 32 + k], source[v * 640 + u])
             << "corner " << c.X00 << " row " << r << " pixel " << k;
       }
     }

@@ -10,7 +10,7 @@
 
 #include "effects/sprites.h"
 #include "engine/transform.h"
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 #include "show/intro.h"
 #include "show/state.h"
 #include "show/tree.h"
@@ -54,7 +54,7 @@ std::vector<Rgb565> ExpectedView(Pixel pixel) {
 
 // The view as the last frame left it: letterboxed, at window lines 60..419.
 std::vector<Rgb565> PresentedView() {
-  const Rgb565* view = shell::FrameBuffer + 60 * 640;
+  const Rgb565* view = frame::FrameBuffer + 60 * 640;
   return std::vector<Rgb565>(view, view + ViewPixels);
 }
 
@@ -70,8 +70,8 @@ std::string FirstDifference(const std::vector<Rgb565>& got, const std::vector<Rg
 class WarpFrames : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell::InitFrameBuffer();
-    shell::LetterboxMode = true;
+    frame::InitFrameBuffer();
+    frame::LetterboxMode = true;
     engine::InitEngine();
     effects::BuildAddTable();
     // Pictures whose neighbouring pixels all differ, so a sample one pixel or
@@ -95,7 +95,7 @@ class WarpFrames : public ::testing::Test {
     show::WobbleImage = saved.wobble;
     show::WobbleShades = saved.shades;
     show::GlowSprite = saved.glow;
-    shell::LetterboxMode = false;
+    frame::LetterboxMode = false;
   }
 
   std::vector<Rgb565> twirl = std::vector<Rgb565>(640 * 480);
@@ -115,7 +115,7 @@ TEST_F(WarpFrames, TwirlFrameMatchesTheMapping) {
   // (blocks spanning dozens of source pixels) and fold it.
   for (const std::int32_t ticks : {0, 1, 300, 777, 1000, 1289}) {
     show::TwirlTicks = ticks;
-    std::memset(shell::FrameBuffer, 0xA5, shell::FrameBytes);
+    std::memset(frame::FrameBuffer, 0xA5, frame::FrameBytes);
     show::TwirlFrame();
     const std::vector<Rgb565> want = ExpectedView([&](std::int32_t offset, std::int32_t) { return twirl[offset]; });
     ASSERT_EQ(FirstDifference(PresentedView(), want), "") << "tick " << ticks;
@@ -133,19 +133,19 @@ TEST_F(WarpFrames, WarpFrameMatchesTheMappingUnderTheTree) {
     show::WarpTicks = c.Ticks;
     const std::int32_t phases[4] = {c.P0, c.P1, c.P2, c.P3};
     std::memcpy(show::WarpPhases, phases, sizeof phases);
-    std::memset(shell::FrameBuffer, 0xA5, shell::FrameBytes);
+    std::memset(frame::FrameBuffer, 0xA5, frame::FrameBytes);
     show::WarpFrame();
     const std::vector<Rgb565> got = PresentedView();
     // The tree is its own drawing over the blocks: put the expected blocks in
     // the view and draw the same tree over them.
     const std::vector<Rgb565> blocks = ExpectedView(
         [&](std::int32_t offset, std::int32_t level) { return shades[level * 256 + wobble[offset]]; });
-    shell::BeginFrame();
-    std::memcpy(shell::ViewBase, blocks.data(), ViewPixels * sizeof(Rgb565));
+    frame::BeginFrame();
+    std::memcpy(frame::ViewBase, blocks.data(), ViewPixels * sizeof(Rgb565));
     show::ApplyMorphTimeline(c.Ticks);
     show::DrawTree(show::CurrentTree);
     const std::vector<Rgb565> want = PresentedView();
-    shell::PresentFrame();
+    frame::PresentFrame();
     ASSERT_EQ(FirstDifference(got, want), "") << "tick " << c.Ticks;
   }
   show::WarpTicks = 0;

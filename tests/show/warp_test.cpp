@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/transform.h"
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 #include "show/state.h"
 #include "show/twirl.h"
 #include "show/warp.h"
@@ -24,19 +24,19 @@ TEST(WobbleGrid, RestingPhases) {
 }
 
 TEST(WarpBlockShaded, LevelRunsAcrossTheBlock) {
-  shell::InitFrameBuffer();
+  frame::InitFrameBuffer();
   // Shade table whose entry is its own level, and a source of index 0.
   std::vector<Rgb565> shades(65536);
   for (int i = 0; i < 65536; ++i) shades[i] = static_cast<Rgb565>(i >> 8);
   std::vector<std::uint8_t> source(640 * 360, 0);
   Rgb565* saved = show::WobbleShades;
   show::WobbleShades = shades.data();
-  show::WarpBlockShaded(shell::FrameBuffer, source.data(), 0, 0, 0, 0, 16, 0, 0, 16, 16, 16, 0, 255, 0, 255);
+  show::WarpBlockShaded(frame::FrameBuffer, source.data(), 0, 0, 0, 0, 16, 0, 0, 16, 16, 16, 0, 255, 0, 255);
   for (int r = 0; r < 16; ++r)
-    for (int k = 0; k < 16; ++k) ASSERT_EQ(shell::FrameBuffer[r * 640 + k], k * 255 / 16) << r << "," << k;
-  show::WarpBlockShaded(shell::FrameBuffer, source.data(), 16, 0, 0, 0, 16, 0, 0, 16, 16, 16, 77, 77, 77, 77);
+    for (int k = 0; k < 16; ++k) ASSERT_EQ(frame::FrameBuffer[r * 640 + k], k * 255 / 16) << r << "," << k;
+  show::WarpBlockShaded(frame::FrameBuffer, source.data(), 16, 0, 0, 0, 16, 0, 0, 16, 16, 16, 77, 77, 77, 77);
   for (int r = 0; r < 16; ++r)
-    for (int k = 0; k < 16; ++k) ASSERT_EQ(shell::FrameBuffer[r * 640 + 16 + k], 77);
+    for (int k = 0; k < 16; ++k) ASSERT_EQ(frame::FrameBuffer[r * 640 + 16 + k], 77);
   show::WobbleShades = saved;
 }
 

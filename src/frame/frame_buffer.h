@@ -5,9 +5,9 @@
 #include <atomic>
 #include <cstdint>
 
-#include "shell/rgb565.h"
+#include "frame/rgb565.h"
 
-namespace shell {
+namespace frame {
 
 constexpr std::int32_t FrameWidth = 640;
 constexpr std::int32_t FrameHeight = 480;
@@ -41,4 +41,4 @@ void SetBlitSink(BlitSink sink);
 void FastCopy(const void* source, void* destination, std::uint32_t byteCount);
 void FastZero(void* destination, std::uint32_t byteCount);
 
-}  // namespace shell
+}  // namespace frame

@@ -1,10 +1,10 @@
-#include "shell/frame_buffer.h"
+#include "frame/frame_buffer.h"
 
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
-namespace shell {
+namespace frame {
 
 std::int32_t ScreenWidth = FrameWidth;
 std::int32_t ViewHeight = FrameHeight;
@@ -80,4 +80,4 @@ void FastCopy(const void* source, void* destination, std::uint32_t byteCount) {
 
 void FastZero(void* destination, std::uint32_t byteCount) { std::memset(destination, 0, byteCount); }
 
-}  // namespace shell
+}  // namespace frame

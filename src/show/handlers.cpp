@@ -1,0 +1,8 @@
+#include "show/handlers.h"
+
+namespace show {
+
+Handler TickHandler = nullptr;
+Handler FrameHandler = nullptr;
+
+}  // namespace show
