@@ -1,0 +1,8 @@
+// The water section's members of the archive.
+#include "members/members.h"
+
+namespace forge {
+
+void AddWaterMembers(Pack&) {}
+
+}  // namespace forge
