@@ -33,16 +33,39 @@ std::vector<OutlineShape> LayOut(const std::string& text, const SlabStyle& style
   return shapes;
 }
 
-// Maps font units (y up) into the view's frame (y down), centred on the box.
+// Object units, y up, centred on the ink's box, for each point of the shapes.
+struct Placement {
+  double Scale = 1, CentreX = 0, CentreY = 0;
+  Point2 Snap(Point2 p) const { return {std::round((p.X - CentreX) * Scale), std::round((p.Y - CentreY) * Scale)}; }
+};
+
+// The view's frame (y down) and the faces' planar texture map, from object units.
 struct Frame2 {
-  double Scale = 1, CentreX = 0, CentreY = 0, MinX = 0, MaxY = 0, Texels = 1;
-  Point3 At(Point2 p, double z) const { return {(p.X - CentreX) * Scale, -(p.Y - CentreY) * Scale, z}; }
+  double MinX = 0, MaxY = 0, Texels = 1;
+  Point3 At(Point2 p, double z) const { return {p.X, -p.Y, z}; }
   TexturePoint Face(Point2 p) const {
     return {FaceTexelStart + (p.X - MinX) * Texels, FaceTexelStart + (MaxY - p.Y) * Texels};
   }
 };
 
-Frame2 FrameFor(const std::vector<OutlineShape>& shapes, double scale) {
+// Drops repeated points and points where the contour runs straight on or
+// doubles back, which snapping to whole units can leave behind.
+Contour Tidy(Contour c) {
+  bool changed = true;
+  while (changed && c.size() >= 3) {
+    changed = false;
+    for (std::size_t i = 0; i < c.size() && c.size() >= 3; ++i) {
+      const Point2 a = c[(i + c.size() - 1) % c.size()], b = c[i], d = c[(i + 1) % c.size()];
+      if ((a.X - b.X) * (d.Y - b.Y) - (a.Y - b.Y) * (d.X - b.X) == 0) {
+        c.erase(c.begin() + static_cast<std::ptrdiff_t>(i));
+        changed = true;
+      }
+    }
+  }
+  return c;
+}
+
+Frame2 FrameFor(const std::vector<OutlineShape>& shapes) {
   double minX = std::numeric_limits<double>::max(), minY = minX;
   double maxX = std::numeric_limits<double>::lowest(), maxY = maxX;
   for (const OutlineShape& s : shapes)
@@ -52,14 +75,7 @@ Frame2 FrameFor(const std::vector<OutlineShape>& shapes, double scale) {
       minY = std::min(minY, p.Y);
       maxY = std::max(maxY, p.Y);
     }
-  Frame2 f;
-  f.Scale = scale;
-  f.CentreX = (minX + maxX) / 2;
-  f.CentreY = (minY + maxY) / 2;
-  f.MinX = minX;
-  f.MaxY = maxY;
-  f.Texels = FaceTexels / std::max(maxX - minX, maxY - minY);
-  return f;
+  return {minX, maxY, FaceTexels / std::max(maxX - minX, maxY - minY)};
 }
 
 // A front or back face: the shape's triangles at depth z, facing side.
@@ -92,10 +108,43 @@ void AddWall(ObjectBuilder& object, const Contour& contour, const Frame2& frame,
 
 }  // namespace
 
-ObjectBuilder MakeTextSlab(const std::string& text, const SlabStyle& style) {
+std::vector<OutlineShape> SlabShapes(const std::string& text, const SlabStyle& style) {
   constexpr double FontUnitsPerEm = 2048;  // DejaVu's outlines
   const std::vector<OutlineShape> shapes = LayOut(text, style, FontUnitsPerEm);
-  const Frame2 frame = FrameFor(shapes, style.UnitsPerEm / FontUnitsPerEm);
+  Placement place;
+  place.Scale = style.UnitsPerEm / FontUnitsPerEm;
+  double minX = std::numeric_limits<double>::max(), minY = minX;
+  double maxX = std::numeric_limits<double>::lowest(), maxY = maxX;
+  for (const OutlineShape& s : shapes)
+    for (const Point2& p : s.Outer) {
+      minX = std::min(minX, p.X);
+      maxX = std::max(maxX, p.X);
+      minY = std::min(minY, p.Y);
+      maxY = std::max(maxY, p.Y);
+    }
+  place.CentreX = (minX + maxX) / 2;
+  place.CentreY = (minY + maxY) / 2;
+  auto snap = [&](const Contour& c) {
+    Contour snapped;
+    for (const Point2& p : c) snapped.push_back(place.Snap(p));
+    return Tidy(std::move(snapped));
+  };
+  std::vector<OutlineShape> result;
+  for (const OutlineShape& s : shapes) {
+    OutlineShape snapped{snap(s.Outer), {}};
+    if (snapped.Outer.size() < 3) continue;
+    for (const Contour& hole : s.Holes) {
+      Contour h = snap(hole);
+      if (h.size() >= 3) snapped.Holes.push_back(std::move(h));
+    }
+    result.push_back(std::move(snapped));
+  }
+  return result;
+}
+
+ObjectBuilder MakeTextSlab(const std::string& text, const SlabStyle& style) {
+  const std::vector<OutlineShape> shapes = SlabShapes(text, style);
+  const Frame2 frame = FrameFor(shapes);
   const double front = -style.Depth / 2, back = style.Depth / 2;
   ObjectBuilder slab;
   for (const OutlineShape& shape : shapes) {
@@ -124,13 +173,15 @@ ObjectBuilder ToLetterSpace(const ObjectBuilder& slab) {
 
 ObjectBuilder MakeLetter(char code) { return ToLetterSpace(MakeTextSlab(std::string(1, code), SlabStyle{})); }
 
-ObjectBuilder MakeEmblem() {
+SlabStyle EmblemStyle() {
   SlabStyle style;
   style.UnitsPerEm = 84;
   style.Depth = 22;
-  style.MaxSegment = 90;
+  style.MaxSegment = 60;
   style.Tracking = 4;
-  return ToLetterSpace(MakeTextSlab("ORVA", style));
+  return style;
 }
+
+ObjectBuilder MakeEmblem() { return ToLetterSpace(MakeTextSlab(EmblemText, EmblemStyle())); }
 
 }  // namespace forge::objects

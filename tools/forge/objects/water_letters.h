@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
 #include "objects/builder.h"
+#include "objects/water_outline.h"
 
 namespace forge::objects {
 
@@ -30,6 +33,11 @@ struct SlabStyle {
   double Tracking = 0;      // extra space between characters, object units
 };
 
+// The text's glyph shapes laid out on one line, in object units (y up),
+// centred on the ink's box and snapped to whole units, as the slab is built
+// from them.
+std::vector<OutlineShape> SlabShapes(const std::string& text, const SlabStyle& style);
+
 // The text laid out on one line and extruded, centred on the ink's box, in
 // the view's own frame: x to the right, y down, the front at z = -Depth / 2
 // facing the viewer (-Z), the back facing +Z, the walls outwards.
@@ -39,6 +47,10 @@ ObjectBuilder MakeTextSlab(const std::string& text, const SlabStyle& style);
 // with the engine's own rotation (vertices are rounded first, as the object
 // file stores them).
 ObjectBuilder ToLetterSpace(const ObjectBuilder& slab);
+
+// The makers' emblem: its letters and their size and thickness.
+constexpr const char* EmblemText = "ORVA";
+SlabStyle EmblemStyle();
 
 // The 26 letters a..z, and the makers' emblem, in object space.
 ObjectBuilder MakeLetter(char code);
