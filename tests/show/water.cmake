@@ -1,0 +1,13 @@
+# The water section run once through all its ticks on the forged data, in a
+# program of its own: too long for the sanitizer pass, so it is built only
+# outside it and labelled integration. Frames of the section through --shot.
+if(NOT QV_SANITIZE AND NOT QV_TSAN)
+  add_executable(test_water_run ${CMAKE_CURRENT_LIST_DIR}/water_run/water_run_test.cpp)
+  target_link_libraries(test_water_run PRIVATE quorvane_core GTest::gtest_main)
+  target_compile_definitions(test_water_run PRIVATE QV_DATA_DIR="${CMAKE_BINARY_DIR}/data")
+  add_dependencies(test_water_run forge-data)
+  gtest_discover_tests(test_water_run DISCOVERY_TIMEOUT 60 PROPERTIES LABELS integration TIMEOUT 300)
+endif()
+add_test(NAME show_water_frames
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/water_frames_test.sh $<TARGET_FILE:quorvane> ${CMAKE_BINARY_DIR}/data)
+set_tests_properties(show_water_frames PROPERTIES LABELS integration TIMEOUT 180 SKIP_RETURN_CODE 77)
