@@ -6,7 +6,10 @@ if(NOT QV_SANITIZE AND NOT QV_TSAN)
   target_link_libraries(test_water_run PRIVATE quorvane_core GTest::gtest_main)
   target_compile_definitions(test_water_run PRIVATE QV_DATA_DIR="${CMAKE_BINARY_DIR}/data")
   add_dependencies(test_water_run forge-data)
-  gtest_discover_tests(test_water_run DISCOVERY_TIMEOUT 60 PROPERTIES LABELS integration TIMEOUT 300)
+  # One ctest for the whole program, so the section runs once for all its checks.
+  add_test(NAME show_water_run COMMAND test_water_run)
+  set_tests_properties(show_water_run PROPERTIES LABELS integration TIMEOUT 300
+    ENVIRONMENT "QV_DATA=${CMAKE_BINARY_DIR}/data")
 endif()
 add_test(NAME show_water_frames
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/water_frames_test.sh $<TARGET_FILE:quorvane> ${CMAKE_BINARY_DIR}/data)
