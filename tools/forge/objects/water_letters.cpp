@@ -41,10 +41,10 @@ struct Placement {
 
 // The view's frame (y down) and the faces' planar texture map, from object units.
 struct Frame2 {
-  double MinX = 0, MaxY = 0, Texels = 1;
+  double MinX = 0, MaxY = 0, TexelsAcross = 1, TexelsDown = 1;
   Point3 At(Point2 p, double z) const { return {p.X, -p.Y, z}; }
   TexturePoint Face(Point2 p) const {
-    return {FaceTexelStart + (p.X - MinX) * Texels, FaceTexelStart + (MaxY - p.Y) * Texels};
+    return {FaceTexelStart + (p.X - MinX) * TexelsAcross, FaceTexelStart + (MaxY - p.Y) * TexelsDown};
   }
 };
 
@@ -75,7 +75,9 @@ Frame2 FrameFor(const std::vector<OutlineShape>& shapes) {
       minY = std::min(minY, p.Y);
       maxY = std::max(maxY, p.Y);
     }
-  return {minX, maxY, FaceTexels / std::max(maxX - minX, maxY - minY)};
+  // The map spans the face both ways, so every letter, wide or narrow, shows
+  // the whole of the picture with its horizon across the middle.
+  return {minX, maxY, FaceTexels / (maxX - minX), FaceTexels / (maxY - minY)};
 }
 
 // A front or back face: the shape's triangles at depth z, facing side.

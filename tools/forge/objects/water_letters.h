@@ -20,7 +20,7 @@ constexpr std::int32_t LetterAngleX = 1024;
 // Texture rows: the faces take a planar map of the rows above WallRowTop, the
 // side walls run across the rows from WallRowTop (front rim) to WallRowBottom
 // (back rim).
-constexpr double FaceTexels = 208;     // the face's longer side spans this many texels
+constexpr double FaceTexels = 208;     // the face's width, and its height, span this many texels
 constexpr double FaceTexelStart = 8;
 constexpr double WallRowTop = 228;
 constexpr double WallRowBottom = 252;

@@ -44,14 +44,35 @@ struct Pebble {
   Colour Tint;
 };
 
-// Caustic light: bright threads where two drifting sine fields cancel.
+// Distance from a point to the border between its two nearest cell centres
+// of a jittered grid: near zero along the cells' borders.
+float CellBorder(float x, float y, float cell, std::uint32_t seed) {
+  const int cx = int(std::floor(x / cell)), cy = int(std::floor(y / cell));
+  float first = 1e9f, second = 1e9f;
+  for (int j = cy - 1; j <= cy + 1; ++j)
+    for (int i = cx - 1; i <= cx + 1; ++i) {
+      const float px = (i + 0.15f + 0.7f * Hash(i, j, seed)) * cell;
+      const float py = (j + 0.15f + 0.7f * Hash(i, j, seed + 1)) * cell;
+      const float d = std::hypot(x - px, y - py);
+      if (d < first) {
+        second = first;
+        first = d;
+      } else if (d < second) {
+        second = d;
+      }
+    }
+  return second - first;
+}
+
+// Caustic light: the sun focused by the waves into a net of bright threads
+// along the borders of strongly warped cells; where two nets cross the light
+// gathers.
 float Caustic(float x, float y) {
-  const float wx = x + 14 * (Fractal(x / 60.f, y / 60.f, 2, 31) - 0.5f);
-  const float wy = y + 14 * (Fractal(x / 60.f, y / 60.f, 2, 37) - 0.5f);
-  const float a = std::sin(wx / 9.f + std::sin(wy / 13.f) * 1.7f);
-  const float b = std::sin(wy / 11.f + std::sin(wx / 15.f) * 1.5f);
-  const float thread = 1 - std::min(1.f, std::fabs(a + b) * 1.6f);
-  return thread * thread * thread;
+  const float wx = x + 26 * (Fractal(x / 70.f, y / 70.f, 3, 31) - 0.5f);
+  const float wy = y + 26 * (Fractal(x / 70.f, y / 70.f, 3, 37) - 0.5f);
+  const float coarse = std::exp(-CellBorder(wx, wy, 38, 101) / 3.f);
+  const float fine = std::exp(-CellBorder(wy * 1.4f + 11, wx * 1.4f + 5, 38, 103) / 2.5f);
+  return std::min(1.f, 0.75f * coarse + 0.45f * fine + 0.6f * coarse * fine);
 }
 
 void PaintBed(Canvas& canvas, int left) {
@@ -97,7 +118,7 @@ void PaintBed(Canvas& canvas, int left) {
         }
       }
       // The water tints the bed and the sun's caustics dance on it.
-      c = Colour{c.R * 0.78f, c.G * 0.92f, c.B * 0.98f} + Colour{0.16f, 0.20f, 0.18f} * Caustic(float(x), float(y));
+      c = Colour{c.R * 0.78f, c.G * 0.92f, c.B * 0.98f} + Colour{0.13f, 0.17f, 0.15f} * Caustic(float(x), float(y));
       canvas.At(x, y) = c;
     }
   // The stone rim above and below the water: the two edge lines.
