@@ -112,12 +112,12 @@ void DrawCube(Plate& plate, std::int32_t frame) {
     const float x1 = x * std::cos(turn) - z * std::sin(turn), z1 = x * std::sin(turn) + z * std::cos(turn);
     const float y2 = y * std::cos(tilt) - z1 * std::sin(tilt), z2 = y * std::sin(tilt) + z1 * std::cos(tilt);
     corners[i] = {x1, y2, z2};
-    const float scale = 28 / (1 + z2 * 0.12f);
-    screen[i] = {80 + x1 * scale, 46 + y2 * scale};
+    const float scale = 24 / (1 + z2 * 0.12f);
+    screen[i] = {80 + x1 * scale, 47 + y2 * scale};
   }
   constexpr int Faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
   // A shadow on the paper under the cube.
-  plate.Hatch([](float x, float y) { return InEllipse({84, 80}, 38, 6, x, y); }, 0.3f, 0.45f);
+  plate.Hatch([](float x, float y) { return InEllipse({84, 79}, 36, 5, x, y); }, 0.3f, 0.45f);
   for (const auto& f : Faces) {
     const Vec a = screen[f[0]], b = screen[f[1]], c = screen[f[2]];
     const float facing = (b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X);
@@ -157,8 +157,8 @@ void DrawHouse(Plate& plate, std::int32_t frame) {
   plate.Line({80, 65}, {92, 65}, 0.9f);
   for (int puff = 0; puff < 5; ++puff) {
     const float rise = (puff + frame / 4.f) / 5.f;
-    const Vec centre = {92 + 40 * rise * rise + 3 * std::sin(rise * 9), 22 - 24 * rise};
-    const float r = 2.5f + 7 * rise;
+    const Vec centre = {92 + 40 * rise * rise + 3 * std::sin(rise * 9), 23 - 15 * rise};
+    const float r = 2.5f + 5 * rise;
     plate.Ellipse(centre, r, r * 0.8f, 1.0f);
     plate.Ellipse(centre + Vec{-r * 0.3f, -r * 0.2f}, r * 0.45f, r * 0.35f, 0.7f, Pi, 2 * Pi);
   }
