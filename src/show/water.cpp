@@ -70,7 +70,8 @@ engine::Texture WaterTexture;
 // box test hides it.
 constexpr std::int32_t OutOfSight = -1000000;
 
-// The closing object's place when it appears, and its pattern of splashes.
+// Where the closing object appears (behind the viewer), and how far it sinks
+// towards the surface per tick.
 constexpr engine::Vector3 ClosingStart = {150, 0, -1};
 constexpr std::int32_t ClosingSinkStep = 4;
 

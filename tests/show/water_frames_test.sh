@@ -13,7 +13,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 ln -s "$data/qvane.dat" "$work/qvane.dat"
-ticks="12700 12818 12843 15624"
+ticks="12700 12818 12843 15624 15700"
 (cd "$work" && "$program" --shot frames $ticks) || fail "--shot"
 
 # Pixels of a region (WxH+X+Y of the 640 x 480 frame) whose three channels are
@@ -58,4 +58,14 @@ for r in 0 1; do
     fi
   done
 done
+# The emblem rests on the surface at (424, 180) of the view, in polished
+# chrome: its sky-blue upper halves, a colour the water picture never shows.
+sky_in() {
+  convert "$work/frames/$1.png" -crop "$2" +repage -depth 8 txt:- |
+    awk -F'[(,)]' 'NR > 1 && $5 >= 200 && $3 < 150' | wc -l
+}
+emblem=180x60+335+210
+[[ $(sky_in 12700 $emblem) == 0 ]] || fail "tick 12700: sky blue in the water before the emblem came"
+sky=$(sky_in 15700 $emblem)
+[[ $sky -ge 300 ]] || fail "tick 15700: the emblem is not on the surface ($sky chrome pixels)"
 echo "water frames test passed ($rings dark ring pixels at tick 12818)"
