@@ -60,7 +60,6 @@ constexpr std::int32_t WaterPixels = WaterWidth * WaterHeight;
 constexpr std::int32_t LeftPanelWidth = 224;
 constexpr std::int32_t EdgeLeft = 225;
 constexpr std::int32_t EdgeWidth = 415;
-constexpr std::int32_t LastColumn = 639;
 
 constexpr const char* AnimStems[PanelCount] = {"water\\anim", "water\\house", "water\\gryph", "water\\nuke"};
 
@@ -216,12 +215,6 @@ void DrawBlended(const engine::Mesh* meshes) {
   }
 }
 
-// Nothing else draws the view's last column in this section: without this it
-// would keep the previous section's pixels and every letter that slid over it.
-void ClearLastColumn() {
-  for (std::int32_t y = 0; y < frame::ViewHeight; ++y) frame::ViewBase[y * frame::ScreenWidth + LastColumn] = 0;
-}
-
 void TransformScene(bool mirrored) {
   for (std::int32_t i = 0; i < LetterCount; ++i) {
     const Rotation& r = WaterRotations[i];
@@ -303,7 +296,6 @@ void WaterFrame() {
   effects::DrawSprite(frame::ViewBase, 112, 180, 0, 0, LeftPanelSprite, effects::Opaque);
   effects::DrawSprite(frame::ViewBase, 431, 0, 0, 0, TopEdgeSprite, effects::Opaque);
   effects::DrawSprite(frame::ViewBase, 431, 359, 0, 0, BottomEdgeSprite, effects::Opaque);
-  ClearLastColumn();
   effects::WaterRippleStep();
   for (std::int32_t i = 0; i < PanelCount; ++i)
     effects::CrossfadeGrey(Panels[i].Pixels, AnimFrames[FramesPerPanel * i + PanelFrameA[i]],
