@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders frames of the space finale with --shot and checks what a viewer
-# should see. The section's tick t shows in the frame after global tick
-# 16233 + t; the show freezes at global tick 19303.
+# should see. The shot after global tick 16234 + t shows the section at its
+# tick t (16234 ticks come before it); from global tick 19304 on (t = 3070)
+# the show stands still.
 # Usage: space_frames_test.sh PROGRAM DATA_DIR
 set -euo pipefail
 program=$1 data=$2
@@ -9,7 +10,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 ln -s "$data/qvane.dat" "$work/qvane.dat"
-earth=$((16233 + 400)) moon=$((16233 + 1900)) blast=$((16233 + 2575)) damaged=$((16233 + 2700))
+earth=$((16234 + 400)) moon=$((16234 + 1900)) blast=$((16234 + 2575)) damaged=$((16234 + 2700))
 (cd "$work" && "$program" --shot frames $earth $moon $blast $damaged 19304 19400) || fail "--shot"
 
 # Mean (0..1) of a channel expression over a region of a frame (each pixel's

@@ -28,7 +28,8 @@ Colour Fire(float heat) {
 Picture16 PaintExplosion(int frame) {
   constexpr float Centre = ExplosionSide / 2.f;
   const float p = float(frame - 1) / float(ExplosionFrames - 1);  // 0 at the flash, 1 burnt out
-  const float radius = 14 + 42 * std::sqrt(p);
+  const float radius = 22 + 34 * std::sqrt(p);
+  const float embers = 1 - 0.8f * SmoothStep(0.55f, 1.f, p);  // the last frames fade out
   const float heat = 1.15f * std::pow(1 - p, 1.3f) + 0.12f;
   Canvas canvas(ExplosionSide, ExplosionSide);
   for (int y = 0; y < ExplosionSide; ++y)
@@ -46,7 +47,7 @@ Picture16 PaintExplosion(int frame) {
       // Smoke: dim red-brown in the outer boil once the fire cools.
       colour = colour + Colour{0.16f, 0.05f, 0.02f} * (body * p * (1 - body));
       // Nothing at the square's border, so the sprite's edges never show.
-      colour = colour * SmoothStep(Centre, Centre - 8, r);
+      colour = colour * (SmoothStep(Centre, Centre - 8, r) * embers);
       canvas.At(x, y) = colour;
     }
   return {ExplosionSide, ExplosionSide, ToRgb565(canvas)};
