@@ -26,8 +26,11 @@ ProfilePoint OnSphere(double degrees, double radius, double jitter = 0) {
   return {radius * std::cos(theta), radius * std::sin(theta), 255 * degrees / 180, jitter};
 }
 
-// A point of the bore or the crater's wall, in molten rock.
-ProfilePoint Inside(double x, double r, double jitter) { return {x, r, MoonMoltenRow, jitter}; }
+// A point of the bore or the crater's wall, in molten rock: a dull or a
+// bright row of it.
+ProfilePoint Inside(double x, double r, double jitter, bool bright = false) {
+  return {x, r, bright ? MoonMoltenRow + 1 : MoonMoltenRow - 1, jitter};
+}
 
 // Sweeps the profile around the X axis. Each face shows the side to the
 // left of the profile's direction (the outside of a sphere walked from the +X
@@ -85,7 +88,8 @@ ObjectBuilder MakeDamagedMoon() {
   profile.push_back(OnSphere(163, MoonRadius + 90, 70));
   const double exitX = -(MoonRadius - 200);
   profile.push_back(Inside(exitX, BoreRadius + 60, 40));
-  for (double x = exitX + 350; x < 2200; x += 380) profile.push_back(Inside(x, BoreRadius, 0));
+  bool bright = true;
+  for (double x = exitX + 350; x < 2200; x += 380, bright = !bright) profile.push_back(Inside(x, BoreRadius, 0, bright));
   profile.push_back(Inside(2300, BoreRadius + 40, 40));
   profile.push_back(Inside(2750, 1250, 110));
   profile.push_back(Inside(3100, 1560, 110));

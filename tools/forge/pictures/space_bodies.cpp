@@ -119,9 +119,12 @@ IndexedPicture PaintMoonSurface() {
   };
   Canvas canvas = PaintSphere(painter, MoonTexel);
   // Molten rock: dark enough that the light right beside it makes it glow red.
+  // Its rows run from dull to bright, so that the bore's rings, which
+  // alternate between them, stream past a camera flying through.
+  constexpr float RowGlow[objects::MoonMoltenRows] = {0.45f, 0.7f, 1.0f, 1.2f};
   for (int v = 0; v < objects::MoonMoltenRows; ++v)
     for (int u = 0; u < SpaceTextureSide; ++u)
-      canvas.At(u, v) = Colour{0.075f, 0.02f, 0.004f} * (0.8f + 0.4f * Noise(MoonTexel(u, 128), 6, 2, 527));
+      canvas.At(u, v) = Colour{0.075f, 0.02f, 0.004f} * (RowGlow[v] * (0.7f + 0.6f * Noise(MoonTexel(u, 128), 6, 2, 527)));
   return Quantise(canvas, false);
 }
 
