@@ -42,13 +42,14 @@ constexpr std::int32_t MessageImageBytes = MessageWidth * MessageImageHeight;
 constexpr std::int32_t MessageSpritePixels = MessageWidth * MessageSpriteHeight;
 constexpr std::int32_t AsteroidStartX = -100000;  // out of view until the tick handler places it
 constexpr std::int32_t ShakeAmplitude = 1000;      // target offsets of -499..500
+constexpr std::int32_t TicksPerExplosionFrame = 5;
 
-struct ExplosionSpriteSpec {
+struct ExplosionSpritePlace {
   engine::Vector3 Position;
   std::int32_t Size;
 };
 
-constexpr ExplosionSpriteSpec ExplosionLayout[] = {
+constexpr ExplosionSpritePlace ExplosionLayout[] = {
     {{85000, 0, 500}, 15000},     {{85000, 1000, 1500}, 10000}, {{85000, -1500, 1000}, 10000},
     {{85000, -500, -1000}, 10000}, {{85000, 1000, -1500}, 10000}, {{80000, 0, 2500}, 10000},
 };
@@ -119,7 +120,6 @@ void LoadSpaceAssets() {
   }
   ExplosionSprite.Width = ExplosionSide;
   ExplosionSprite.Height = ExplosionSide;
-  ExplosionSprite.Pixels = ExplosionFrames[0];
 
   // The damaged moon and the asteroid pass through mesh 0 to their own slots;
   // the scene file then fills meshes 0 to 3.
@@ -127,7 +127,7 @@ void LoadSpaceAssets() {
   SpaceMeshes[DamagedMoonMesh] = SpaceMeshes[0];
   LoadSpaceObjects("space\\ast.v3d", SpaceMeshCount);
   SpaceMeshes[AsteroidMesh] = SpaceMeshes[0];
-  LoadSpaceObjects("space\\space.v3d", AsteroidMesh);
+  LoadSpaceObjects("space\\space.v3d", SceneObjectCount);
 
   engine::Texture earth, moon, sky, sun, asteroid;
   LoadSpaceTexture(earth, "space\\earth.pcx");
@@ -135,11 +135,11 @@ void LoadSpaceAssets() {
   LoadSpaceTexture(sky, "space\\sky.pcx");
   LoadSpaceTexture(sun, "space\\sun.pcx");
   LoadSpaceTexture(asteroid, "space\\ast.pcx");
-  Dress(SpaceMeshes[0], earth, engine::PolyTextureGouraud);
+  Dress(SpaceMeshes[EarthMesh], earth, engine::PolyTextureGouraud);
   Dress(SpaceMeshes[MoonMesh], moon, engine::PolyTextureGouraud);
   Dress(SpaceMeshes[DamagedMoonMesh], moon, engine::PolyTextureGouraud);
-  Dress(SpaceMeshes[2], sun, engine::PolyTextureKeyed);
-  Dress(SpaceMeshes[3], sky, engine::PolyTexture);
+  Dress(SpaceMeshes[SunMesh], sun, engine::PolyTextureKeyed);
+  Dress(SpaceMeshes[SkyMesh], sky, engine::PolyTexture);
   Dress(SpaceMeshes[AsteroidMesh], asteroid, engine::PolyTextureGouraud);
   SpacePositions[AsteroidMesh].X = AsteroidStartX;
 
@@ -193,7 +193,7 @@ void SpaceFrame() {
 
   std::int32_t count = ExplosionMesh;
   if (t >= StrikeStart && t < ExplosionEnd) {
-    ExplosionSprite.Pixels = ExplosionFrames[(t - StrikeStart) / 5];
+    ExplosionSprite.Pixels = ExplosionFrames[(t - StrikeStart) / TicksPerExplosionFrame];
     count = ExplosionMesh + 1;
   }
   engine::CollectPolygons(SpaceMeshes, count);

@@ -16,10 +16,15 @@ constexpr std::int32_t MessageWidth = 438;
 constexpr std::int32_t MessageImageHeight = 30;
 constexpr std::int32_t MessageSpriteHeight = 29;
 
-// Scene meshes and events (SpaceTicks).
+// Scene meshes (the asteroid's index is in show/meshes.h) and events
+// (SpaceTicks). The scene's object file fills the first four meshes.
+constexpr std::int32_t EarthMesh = 0;
+constexpr std::int32_t MoonMesh = 1;
+constexpr std::int32_t SunMesh = 2;
+constexpr std::int32_t SkyMesh = 3;
+constexpr std::int32_t SceneObjectCount = 4;
 constexpr std::int32_t ExplosionMesh = 5;
 constexpr std::int32_t DamagedMoonMesh = 6;
-constexpr std::int32_t MoonMesh = 1;
 constexpr std::int32_t SpaceFlightEnd = 2200;   // the flight and look paths end
 constexpr std::int32_t SpaceReturnStart = 2500; // the return path takes over after it
 constexpr std::int32_t MoonDamagedFrom = 2585;

@@ -168,7 +168,7 @@ TEST_F(SpaceRun, TheAsteroidStrikesAtTheExplosionAndFitsThroughTheBore) {
 }
 
 TEST_F(SpaceRun, TheStorysObjectsAreOnScreenWhenItNeedsThem) {
-  EXPECT_GT(At(300).Entries[0], 400) << "the earth at tick 300";
+  EXPECT_GT(At(300).Entries[EarthMesh], 400) << "the earth at tick 300";
   EXPECT_GT(At(1900).Entries[MoonMesh], 300) << "the moon at tick 1900";
   EXPECT_GT(At(2400).Entries[AsteroidMesh], 100) << "the asteroid passing the camera";
   EXPECT_GT(At(2700).Entries[MoonMesh], 300) << "the damaged moon";
@@ -182,7 +182,7 @@ TEST_F(SpaceRun, TheStorysObjectsAreOnScreenWhenItNeedsThem) {
   EXPECT_EQ(At(ExplosionEnd).Entries[ExplosionMesh], 0);
   // The sun shows during the flight to the moon.
   std::int32_t sunFrames = 0;
-  for (std::int32_t t = 700; t < 1900; ++t) sunFrames += At(t).Entries[2] == 2;
+  for (std::int32_t t = 700; t < 1900; ++t) sunFrames += At(t).Entries[SunMesh] == 2;
   EXPECT_GT(sunFrames, 600);
 }
 
