@@ -1,0 +1,96 @@
+// The sky tile and the sun.
+#include <algorithm>
+#include <cmath>
+
+#include "random.h"
+#include "space.h"
+#include "space_noise.h"
+#include "space_palette.h"
+
+namespace forge {
+
+namespace {
+
+constexpr int Side = SpaceTextureSide;
+
+float SmoothStep(float edge0, float edge1, float x) {
+  const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.f, 1.f);
+  return t * t * (3 - 2 * t);
+}
+
+// Adds a round light around (x, y), wrapping at the tile's edges.
+void AddStar(Canvas& canvas, float x, float y, float radius, Colour colour) {
+  const int reach = int(std::ceil(radius * 3));
+  for (int dy = -reach; dy <= reach; ++dy)
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const int px = int(std::floor(x)) + dx, py = int(std::floor(y)) + dy;
+      const float ex = px + 0.5f - x, ey = py + 0.5f - y;
+      const float falloff = std::exp(-(ex * ex + ey * ey) / (radius * radius));
+      Colour& c = canvas.At(((px % Side) + Side) % Side, ((py % Side) + Side) % Side);
+      c = c + colour * falloff;
+    }
+}
+
+}  // namespace
+
+IndexedPicture PaintSky() {
+  Canvas canvas(Side, Side);
+  // A faint nebula: two tiled clouds, violet and teal, mostly black between.
+  for (int y = 0; y < Side; ++y)
+    for (int x = 0; x < Side; ++x) {
+      const float fx = x / 64.f, fy = y / 64.f;
+      const float violet = SmoothStep(0.5f, 0.8f, TiledFractal(fx, fy, 4, 5, 901));
+      const float teal = SmoothStep(0.55f, 0.85f, TiledFractal(fx + 1.7f, fy + 0.4f, 4, 5, 907));
+      const float dust = TiledFractal(x / 16.f, y / 16.f, 16, 3, 911);
+      const float k = 0.6f + 0.6f * dust;
+      canvas.At(x, y) = Colour{0.20f, 0.05f, 0.26f} * (violet * k) + Colour{0.02f, 0.14f, 0.18f} * (teal * k);
+    }
+  // Stars: many faint points, fewer bright ones with a soft halo, tinted from
+  // blue-white to amber.
+  Random random(919);
+  for (int i = 0; i < 520; ++i) {
+    const float x = float(random.Unit() * Side), y = float(random.Unit() * Side);
+    const float bright = float(random.Unit());
+    const float tint = float(random.Unit());
+    const Colour colour = tint < 0.6f ? Colour{0.85f, 0.9f, 1.0f} : (tint < 0.85f ? Colour{1.0f, 0.95f, 0.8f}
+                                                                                 : Colour{1.0f, 0.75f, 0.55f});
+    const float strength = 0.25f + 0.75f * bright * bright * bright;
+    AddStar(canvas, x, y, bright > 0.93f ? 0.9f : 0.45f, colour * (strength * 1.4f));
+  }
+  return Quantise(canvas, false);
+}
+
+IndexedPicture PaintSun() {
+  Canvas canvas(Side, Side);
+  constexpr float Centre = Side / 2.f;
+  constexpr float Disc = 46;
+  for (int y = 0; y < Side; ++y)
+    for (int x = 0; x < Side; ++x) {
+      const float dx = x + 0.5f - Centre, dy = y + 0.5f - Centre;
+      const float r = std::hypot(dx, dy);
+      const float angle = std::atan2(dy, dx);
+      Colour colour;
+      if (r < Disc) {
+        // Limb darkening: white-hot in the middle, deep gold at the edge.
+        const float mu = std::sqrt(1 - (r / Disc) * (r / Disc));
+        const float granules = TiledFractal(x / 6.f, y / 6.f, 64, 3, 931);
+        colour = Mix({1.0f, 0.55f, 0.12f}, {1.0f, 0.98f, 0.88f}, std::pow(mu, 0.6f));
+        colour = colour * (0.9f + 0.15f * granules);
+      }
+      // The corona: a glow that falls off with distance, streaked by rays.
+      const float rays = 0.7f + 0.3f * TiledNoise(angle * 6.f, r / 40.f, 1000, 937) +
+                         0.25f * std::pow(std::fabs(std::sin(angle * 7 + 0.4f)), 8.f);
+      const float beyond = std::max(r - Disc * 0.8f, 0.f);
+      const float glow = std::exp(-beyond / 17.f) * rays;
+      const float fade = SmoothStep(Side / 2.f, Side / 2.f - 14, r);  // black before the edge of the square
+      // The corona ends where it is still brighter than the nebula behind
+      // it: the sun is drawn keyed, not added, so a faint rim would darken
+      // the sky around it.
+      const float corona = glow * 0.9f * fade;
+      if (r >= Disc && corona < 0.16f) continue;
+      canvas.At(x, y) = colour + Colour{1.0f, 0.62f, 0.22f} * corona;
+    }
+  return Quantise(canvas, true);
+}
+
+}  // namespace forge
