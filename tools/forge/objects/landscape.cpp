@@ -47,9 +47,9 @@ ObjectBuilder StoneCircle(const Terrain& ground, Point3 centre) {
   constexpr std::int32_t Stones = 9;
   for (std::int32_t k = 0; k < Stones; ++k) {
     const double a = 2 * Pi * k / Stones;
-    ObjectBuilder stone = Menhir(620 + 160 * std::sin(k * 2.7), 95, std::uint32_t(k + 3));
+    ObjectBuilder stone = Menhir(1050 + 250 * std::sin(k * 2.7), 160, std::uint32_t(k + 3));
     TurnAboutUp(stone, a);
-    StandOnGround(stone, ground, centre.X + 1750 * std::cos(a), centre.Z + 1750 * std::sin(a), 40);
+    StandOnGround(stone, ground, centre.X + 2300 * std::cos(a), centre.Z + 2300 * std::sin(a), 60);
     Append(circle, stone);
   }
   return circle;
@@ -153,10 +153,10 @@ LandscapeWorld BuildLandscapeWorld() {
 
   objects.push_back(MakeTorusKnot(2, 3, 220, 110, 52));
 
-  objects.push_back(Revealed(MakeCrystalCluster(1300), 1300, 0, 700));
-  objects.push_back(Revealed(MakeTotem(1400), 1400, 1, -700));
-  objects.push_back(Revealed(MakeShardRing(1300), 1300, 3, 700));
-  objects.push_back(Revealed(MakeSpindle(1400), 1400, 2, -700));
+  objects.push_back(Revealed(MakeCrystalCluster(1000), 1000, 0, 700));
+  objects.push_back(Revealed(MakeTotem(1100), 1100, 1, -700));
+  objects.push_back(Revealed(MakeShardRing(1000), 1000, 3, 700));
+  objects.push_back(Revealed(MakeSpindle(1100), 1100, 2, -700));
   return world;
 }
 

@@ -132,7 +132,7 @@ IndexedPicture PaintLandTexture() {
           Mix({0.30f, 0.29f, 0.27f}, {0.46f, 0.43f, 0.38f}, Field(x, y, 16, 4, 36)) * (1 - 0.55f * cracks);
       const float earthAmount = SmoothStep(0.50f, 0.58f, patches + 0.25f * (fine - 0.5f));
       const float rockAmount = SmoothStep(0.60f, 0.66f, rockiness + 0.2f * (fine - 0.5f));
-      canvas.At(x, y) = Mix(Mix(grass, earth, earthAmount), rock, rockAmount);
+      canvas.At(x, y) = Mix(Mix(grass, earth, earthAmount), rock, rockAmount) * 1.45f;
     }
   return Quantise(canvas);
 }
@@ -172,9 +172,6 @@ IndexedPicture PaintSkyTexture() {
         const float lit = SmoothStep(0.2f, 1.f, t) * (0.6f + 0.4f * TileFractal(x * 12.f / Side, y * 20.f / Side, 12, 3, 52));
         const Colour cloud = Mix(Colour{0.16f, 0.14f, 0.24f}, Colour{0.70f, 0.46f, 0.42f}, lit);
         c = Mix(c, cloud, cover * 0.85f);
-        // A few stars high up.
-        const float star = LatticeValue(x, y, 53);
-        if (t < 0.45f && star > 0.9965f && cover < 0.2f) c = Colour{0.8f, 0.8f, 0.9f} * (1 - t);
       } else {
         const float t = (y - 200) / 55.f;
         const float haze = TileFractal(x * 8.f / Side, y * 8.f / Side, 8, 3, 54);
@@ -215,7 +212,7 @@ IndexedPicture PaintMystTexture() {
       const float r = std::sqrt(d1);
       const float ring = nearest % 3 == 0 ? std::exp(-std::pow(std::fmod(r, 14.f) - 7.f, 2.f) / 2.f) * SmoothStep(34.f, 10.f, r) : 0.f;
       const float grain = Field(x, y, 32, 3, 62);
-      const Colour stone = Mix({0.07f, 0.07f, 0.10f}, {0.17f, 0.16f, 0.21f}, Field(x, y, 6, 4, 63)) * (0.8f + 0.4f * grain);
+      const Colour stone = Mix({0.10f, 0.10f, 0.13f}, {0.24f, 0.22f, 0.28f}, Field(x, y, 6, 4, 63)) * (0.8f + 0.4f * grain);
       const Colour light = Mix({0.10f, 0.70f, 0.75f}, {0.55f, 0.30f, 0.85f}, float(nearest % 4) / 3.f);
       const float pulse = 0.7f + 0.3f * std::sin(2 * Pi * (x + y) / Side * 2);
       canvas.At(x, y) = stone + light * (channel * 0.8f + halo * 0.5f + ring * 0.6f) * pulse;
@@ -227,18 +224,18 @@ IndexedPicture PaintMystTexture() {
 // dark grooves; around V (the tube) a highlight as from a light overhead.
 IndexedPicture PaintKnotTexture() {
   Canvas canvas(Side, Side);
-  const Colour enamels[4] = {{0.05f, 0.12f, 0.42f}, {0.45f, 0.05f, 0.10f}, {0.04f, 0.30f, 0.32f}, {0.30f, 0.06f, 0.40f}};
+  const Colour enamels[4] = {{0.03f, 0.07f, 0.30f}, {0.30f, 0.03f, 0.06f}, {0.02f, 0.18f, 0.20f}, {0.18f, 0.04f, 0.26f}};
   for (int y = 0; y < Side; ++y)
     for (int x = 0; x < Side; ++x) {
       const int band = x / 32, within = x % 32;
       const float brushed = Field(x, y, 4, 2, 71) * 0.3f + Field(x, y, 128, 1, 72) * 0.15f;
-      const Colour gold = Colour{0.62f, 0.46f, 0.16f} * (0.75f + brushed);
+      const Colour gold = Colour{0.46f, 0.33f, 0.11f} * (0.75f + brushed);
       const Colour enamel = enamels[band % 4] * (0.85f + 0.3f * Field(x, y, 16, 3, 73));
       Colour c = within >= 6 && within < 26 ? enamel : gold;
       if (within == 5 || within == 26) c = c * 0.35f;
       const float highlight = std::pow(0.5f + 0.5f * std::cos(2 * Pi * y / Side), 6.f);
       const float shadow = 0.55f + 0.45f * (0.5f + 0.5f * std::cos(2 * Pi * y / Side));
-      canvas.At(x, y) = c * shadow + Colour{0.55f, 0.5f, 0.42f} * (highlight * 0.6f);
+      canvas.At(x, y) = c * shadow + Colour{0.40f, 0.36f, 0.30f} * (highlight * 0.6f);
     }
   return Quantise(canvas);
 }
