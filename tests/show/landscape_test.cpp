@@ -4,6 +4,7 @@
 // generator run beside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -43,8 +44,38 @@ struct Draws {
 constexpr std::int32_t TrembleVertices = 40;
 constexpr Vector3 Knot{22146, -2806, 24138};
 
+// The show's statics that the frame changes; the other tests of this program
+// (the sequencer's walk through the chain) expect them as the program starts.
+struct ShowStatics {
+  std::int32_t Ticks = show::LandscapeTicks, Decay = show::SpriteDecay;
+  std::uint32_t RandomState = show::RandomState;
+  std::vector<show::Rotation> Rotations{show::LandscapeRotations, show::LandscapeRotations + show::LandscapeObjectCount};
+  bool Letterbox = frame::LetterboxMode, Camera = engine::CameraMode, Light = engine::LightEnabled;
+  Vector3 CameraPos = engine::CameraPos, CameraTarget = engine::CameraTarget, LightPos = engine::LightPos;
+  std::int32_t LightRange = engine::LightRange;
+  effects::Sprite Glow = show::GlowSprite, Logo = show::LogoSprite;
+
+  void Restore() const {
+    show::GlowSprite = Glow;
+    show::LogoSprite = Logo;
+    std::fill(show::LogoImages, show::LogoImages + show::LogoCount, nullptr);
+    show::LandscapeTicks = Ticks;
+    show::SpriteDecay = Decay;
+    show::RandomState = RandomState;
+    std::copy(Rotations.begin(), Rotations.end(), show::LandscapeRotations);
+    frame::LetterboxMode = Letterbox;
+    engine::CameraMode = Camera;
+    engine::LightEnabled = Light;
+    engine::CameraPos = CameraPos;
+    engine::CameraTarget = CameraTarget;
+    engine::LightPos = LightPos;
+    engine::LightRange = LightRange;
+  }
+};
+
 class LandscapeFrames : public ::testing::Test {
  protected:
+  void TearDown() override { statics.Restore(); }
   void SetUp() override {
     frame::InitFrameBuffer();
     frame::LetterboxMode = true;
@@ -101,6 +132,7 @@ class LandscapeFrames : public ::testing::Test {
     return -1;
   }
 
+  const ShowStatics statics;
   std::vector<std::vector<std::uint8_t>> logos;
   std::vector<Rgb565> logoPixels, glow;
 };
