@@ -53,10 +53,16 @@ bool LoadWorld() {
   return loaded;
 }
 
-// Ticks run as the clock runs them (without their frames), so the knot's
-// turn, the meshes' types and the sparks' count are those of tick t.
+// Ticks run as the clock runs them, with the camera's steps of their frames,
+// so the camera, the knot's turn, the meshes' types and the sparks' count are
+// those of tick t.
 void AdvanceTo(std::int32_t t) {
-  while (show::LandscapeTicks < t) show::LandscapeTick();
+  while (show::LandscapeTicks < t) {
+    show::LandscapeTick();
+    show::FlyLandscapeCamera(show::LandscapeTicks);
+    const show::FlashStep flash = show::FlashAt(show::LandscapeTicks);
+    if (flash.MovesCamera) engine::CameraPos = flash.Camera;
+  }
 }
 
 void BM_LandscapeFrame(benchmark::State& state) {
