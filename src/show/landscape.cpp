@@ -64,6 +64,8 @@ MeshLook LookOf(std::int32_t m) {
   return {Myst, engine::PolyGouraud};
 }
 
+// Every scene mesh starts as textured ground tested by its box, then gets its
+// role's texture and type.
 void SetUpSceneMeshes() {
   for (std::int32_t m = 0; m < SceneMeshes; ++m) {
     engine::Mesh& mesh = LandscapeMeshes[m];
