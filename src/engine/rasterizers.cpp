@@ -58,6 +58,16 @@ void SortCorners(Corner<N>& a, Corner<N>& b, Corner<N>& c) {
   if (a.Y > b.Y) std::swap(a, b);
 }
 
+// (delta * 256) / count, truncated toward zero, for count > 0. Almost every
+// edge and span fits 32 bits, where the division is several times cheaper
+// than a 64-bit one and gives the same quotient; the rest divide in 64 bits.
+inline std::int64_t FixedStep(std::int64_t delta, std::int64_t count) {
+  constexpr std::int64_t Limit = std::int64_t{1} << 23;
+  if (delta > -Limit && delta < Limit && count <= 0x7FFFFFFF)
+    return static_cast<std::int32_t>(delta * 256) / static_cast<std::int32_t>(count);
+  return delta * 256 / count;
+}
+
 // Rows the fillers may touch: the view's height, and never more rows than the
 // edge tables hold.
 std::int32_t DrawableRows() {
@@ -81,13 +91,13 @@ void WalkEdge(const Corner<N>& p1, const Corner<N>& p2, const EdgeSide<N>& side,
   const std::int32_t last = p2.Y < rows ? p2.Y : rows - 1;
   const std::int64_t count = std::int64_t{p2.Y} - p1.Y;
   std::int64_t x = std::int64_t{p1.X} * 256;
-  const std::int64_t xStep = (std::int64_t{p2.X} - p1.X) * 256 / count;
+  const std::int64_t xStep = FixedStep(std::int64_t{p2.X} - p1.X, count);
   std::array<std::int64_t, N> value;
   std::array<std::int64_t, N> step;
 #pragma GCC unroll 3
   for (std::size_t k = 0; k < N; ++k) {
     value[k] = std::int64_t{p1.Values[k]} * 256;
-    step[k] = (std::int64_t{p2.Values[k]} - p1.Values[k]) * 256 / count;
+    step[k] = FixedStep(std::int64_t{p2.Values[k]} - p1.Values[k], count);
   }
   // An edge that starts above the view is advanced to row 0 as if walked
   // there, so a clipped triangle keeps the shape of the unclipped one.
@@ -150,7 +160,7 @@ void FillTriangle(Rgb565* target, Corner<N> a, Corner<N> b, Corner<N> c, const E
 #pragma GCC unroll 3
       for (std::size_t k = 0; k < N; ++k) {
         value[k] = std::int64_t{vl[k]} * 256;
-        step[k] = (std::int64_t{vr[k]} - vl[k]) * 256 / length;
+        step[k] = FixedStep(std::int64_t{vr[k]} - vl[k], length);
       }
     }
     if (xl < 0) {

@@ -1,0 +1,51 @@
+#pragma once
+// The landscape's objects other than the ground, each built in world units
+// around its own origin (up is -Y): the sky dome, the knot, stones, the
+// scenery of standing stones, arch and towers, and the four trembling objects.
+#include <cstdint>
+#include <vector>
+
+#include "objects/builder.h"
+
+namespace forge::objects {
+
+// A sphere seen from inside, in 15 degree steps, whose texture runs from the
+// zenith (V 0) to the horizon (V 200) and on to the rim 60 degrees below it
+// (V 255), wrapping around four times.
+ObjectBuilder MakeSkyDome(double radius);
+
+// A (p, q) torus knot: a tube of the given radius around a curve that winds
+// p times around the knot's axis and q times through its hole.
+ObjectBuilder MakeTorusKnot(std::int32_t p, std::int32_t q, double ringRadius, double windRadius,
+                            double tubeRadius);
+
+// A boulder: a noise-displaced sphere, flattened so that it sits on a flat
+// bottom at Y = 0 (its origin is its footprint's centre).
+ObjectBuilder MakeStone(double radius, double height, std::uint32_t seed);
+
+// A surface of revolution standing on Y = 0 around the Y axis: ring k has the
+// given radius at the given height (up), sides faces around, textured around
+// and upward; a closed top.
+struct LatheRing {
+  double Height = 0;
+  double Radius = 0;
+};
+ObjectBuilder MakeLathe(const std::vector<LatheRing>& rings, std::int32_t sides, double texelsAround,
+                        double texelsPerUnitUp, double twist = 0);
+
+// A box of the given half sizes around its origin, each side textured on
+// its own, texelsPerUnit texels to a unit.
+ObjectBuilder MakeBox(Point3 half, double texelsPerUnit);
+
+// Turns the object about the vertical axis by angle (radians).
+void TurnAboutUp(ObjectBuilder& object, double angle);
+
+// The four trembling objects: vertices 3..29 are nine groups of three that
+// the show throws about every frame, each group one rigid end of a shard;
+// vertices 0..2 and from 30 on stay still.
+ObjectBuilder MakeCrystalCluster(double size);
+ObjectBuilder MakeTotem(double size);
+ObjectBuilder MakeShardRing(double size);
+ObjectBuilder MakeSpindle(double size);
+
+}  // namespace forge::objects

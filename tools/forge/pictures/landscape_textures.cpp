@@ -1,0 +1,243 @@
+// The landscape's textures. Each is painted on a float canvas from noise that
+// repeats across the picture's edges, so it tiles without a seam, and is then
+// reduced to a palette of its own. The show lights them through shade tables
+// whose level 166 is the picture's own colour; faces near the camera are lit
+// up to level 180 (about 1.4 times brighter), so the colours stay well below
+// white.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "landscape.h"
+#include "noise.h"
+
+namespace forge {
+
+namespace {
+
+constexpr int Side = 256;
+constexpr float Pi = std::numbers::pi_v<float>;
+
+float TileValue(float x, float y, int period, unsigned seed) {
+  const float fx = std::floor(x), fy = std::floor(y);
+  const int ix = int(fx), iy = int(fy);
+  float tx = x - fx, ty = y - fy;
+  tx = tx * tx * (3 - 2 * tx);
+  ty = ty * ty * (3 - 2 * ty);
+  auto at = [&](int i, int j) {
+    return LatticeValue(((i % period) + period) % period, ((j % period) + period) % period, seed);
+  };
+  const float a = at(ix, iy), b = at(ix + 1, iy), c = at(ix, iy + 1), d = at(ix + 1, iy + 1);
+  const float top = a + (b - a) * tx, bottom = c + (d - c) * tx;
+  return top + (bottom - top) * ty;
+}
+
+float SmoothStep(float edge0, float edge1, float x) {
+  const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.f, 1.f);
+  return t * t * (3 - 2 * t);
+}
+
+// Noise over the picture: cells lattice steps across it, repeating at its edges.
+float Field(int x, int y, int cells, int octaves, unsigned seed) {
+  return TileFractal(x * float(cells) / Side, y * float(cells) / Side, cells, octaves, seed);
+}
+
+// Ridges: bright lines where the noise crosses its middle.
+float Ridge(int x, int y, int cells, int octaves, unsigned seed) {
+  return 1 - std::abs(Field(x, y, cells, octaves, seed) * 2 - 1);
+}
+
+float Distance2(float ax, float ay, float bx, float by) {
+  float dx = std::abs(ax - bx), dy = std::abs(ay - by);
+  dx = std::min(dx, Side - dx);
+  dy = std::min(dy, Side - dy);
+  return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+float TileFractal(float x, float y, int period, int octaves, unsigned seed) {
+  float sum = 0, weight = 0.5f, total = 0;
+  for (int o = 0; o < octaves; ++o) {
+    sum += TileValue(x, y, period, seed + unsigned(o) * 101u) * weight;
+    total += weight;
+    x *= 2;
+    y *= 2;
+    period *= 2;
+    weight *= 0.5f;
+  }
+  return sum / total;
+}
+
+IndexedPicture Quantise(const Canvas& canvas) {
+  const std::size_t n = canvas.Pixels.size();
+  std::vector<std::array<float, 3>> pixels(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const Colour& c = canvas.Pixels[k];
+    pixels[k] = {std::clamp(c.R, 0.f, 1.f), std::clamp(c.G, 0.f, 1.f), std::clamp(c.B, 0.f, 1.f)};
+  }
+  // Start from 256 pixels spread evenly over the brightness order, then let
+  // each colour move to the mean of the pixels nearest to it.
+  std::vector<std::size_t> order(n);
+  for (std::size_t k = 0; k < n; ++k) order[k] = k;
+  auto brightness = [&](std::size_t k) { return pixels[k][0] * 0.3f + pixels[k][1] * 0.59f + pixels[k][2] * 0.11f; };
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return brightness(a) < brightness(b); });
+  std::array<std::array<float, 3>, 256> palette;
+  for (int c = 0; c < 256; ++c) palette[c] = pixels[order[(n - 1) * c / 255]];
+  std::vector<std::uint8_t> nearest(n);
+  for (int round = 0; round < 8; ++round) {
+    std::array<std::array<double, 4>, 256> sums{};
+    for (std::size_t k = 0; k < n; ++k) {
+      float best = 1e9f;
+      int bestColour = 0;
+      for (int c = 0; c < 256; ++c) {
+        const float dr = pixels[k][0] - palette[c][0], dg = pixels[k][1] - palette[c][1], db = pixels[k][2] - palette[c][2];
+        const float d = dr * dr * 0.3f + dg * dg * 0.59f + db * db * 0.11f;
+        if (d < best) {
+          best = d;
+          bestColour = c;
+        }
+      }
+      nearest[k] = std::uint8_t(bestColour);
+      for (int ch = 0; ch < 3; ++ch) sums[bestColour][ch] += pixels[k][ch];
+      sums[bestColour][3] += 1;
+    }
+    for (int c = 0; c < 256; ++c)
+      if (sums[c][3] > 0)
+        for (int ch = 0; ch < 3; ++ch) palette[c][ch] = float(sums[c][ch] / sums[c][3]);
+  }
+  IndexedPicture picture;
+  picture.Width = canvas.Width;
+  picture.Height = canvas.Height;
+  picture.Indices = nearest;
+  for (int c = 0; c < 256; ++c)
+    for (int ch = 0; ch < 3; ++ch) picture.Palette[c * 3 + ch] = std::uint8_t(std::lround(palette[c][ch] * 255));
+  return picture;
+}
+
+IndexedPicture PaintLandTexture() {
+  Canvas canvas(Side, Side);
+  for (int y = 0; y < Side; ++y)
+    for (int x = 0; x < Side; ++x) {
+      const float patches = Field(x, y, 3, 5, 31);
+      const float rockiness = Field(x, y, 4, 4, 32);
+      const float fine = Field(x, y, 32, 3, 33);
+      const float blades = Field(x, y, 96, 2, 34);
+      const Colour grass = Mix(Mix({0.10f, 0.22f, 0.06f}, {0.30f, 0.38f, 0.11f}, patches), {0.20f, 0.30f, 0.08f},
+                               blades * 0.6f) *
+                           (0.75f + 0.5f * fine);
+      const Colour earth = Mix({0.25f, 0.17f, 0.10f}, {0.36f, 0.27f, 0.16f}, fine) * (0.85f + 0.3f * blades);
+      const float cracks = std::pow(Ridge(x, y, 10, 3, 35), 6.f);
+      const Colour rock =
+          Mix({0.30f, 0.29f, 0.27f}, {0.46f, 0.43f, 0.38f}, Field(x, y, 16, 4, 36)) * (1 - 0.55f * cracks);
+      const float earthAmount = SmoothStep(0.50f, 0.58f, patches + 0.25f * (fine - 0.5f));
+      const float rockAmount = SmoothStep(0.60f, 0.66f, rockiness + 0.2f * (fine - 0.5f));
+      canvas.At(x, y) = Mix(Mix(grass, earth, earthAmount), rock, rockAmount) * 1.45f;
+    }
+  return Quantise(canvas);
+}
+
+IndexedPicture PaintStoneTexture() {
+  Canvas canvas(Side, Side);
+  for (int y = 0; y < Side; ++y)
+    for (int x = 0; x < Side; ++x) {
+      const float grain = Field(x, y, 24, 4, 41);
+      const float body = Field(x, y, 4, 5, 42);
+      const float cracks = std::pow(Ridge(x, y, 6, 4, 43), 8.f);
+      Colour stone = Mix({0.28f, 0.27f, 0.26f}, {0.50f, 0.48f, 0.44f}, body) * (0.8f + 0.4f * grain);
+      stone = stone * (1 - 0.6f * cracks);
+      const float lichen = SmoothStep(0.55f, 0.65f, Field(x, y, 8, 4, 44));
+      canvas.At(x, y) = Mix(stone, Colour{0.36f, 0.40f, 0.16f} * (0.7f + 0.6f * grain), lichen * 0.8f);
+    }
+  return Quantise(canvas);
+}
+
+// Rows 0..199 run from the zenith to the horizon, rows 200..255 from the
+// horizon to 60 degrees below it, where the far land lies in the dark.
+IndexedPicture PaintSkyTexture() {
+  Canvas canvas(Side, Side);
+  const Colour zenith{0.03f, 0.04f, 0.13f}, high{0.10f, 0.13f, 0.32f}, low{0.36f, 0.28f, 0.40f};
+  const Colour glow{0.62f, 0.40f, 0.30f}, rim{0.10f, 0.08f, 0.10f}, deep{0.03f, 0.03f, 0.04f};
+  for (int y = 0; y < Side; ++y)
+    for (int x = 0; x < Side; ++x) {
+      Colour c;
+      if (y < 200) {
+        const float t = y / 199.f;
+        c = t < 0.6f ? Mix(zenith, high, t / 0.6f) : t < 0.9f ? Mix(high, low, (t - 0.6f) / 0.3f)
+                                                             : Mix(low, glow, (t - 0.9f) / 0.1f);
+        // Clouds stretched along the horizon, thicker towards it, lit from
+        // below by the glow.
+        const float density = TileFractal(x * 6.f / Side, y * 14.f / Side, 6, 5, 51);
+        const float cover = SmoothStep(0.48f - 0.12f * t, 0.70f - 0.1f * t, density) * SmoothStep(0.05f, 0.35f, t);
+        const float lit = SmoothStep(0.2f, 1.f, t) * (0.6f + 0.4f * TileFractal(x * 12.f / Side, y * 20.f / Side, 12, 3, 52));
+        const Colour cloud = Mix(Colour{0.16f, 0.14f, 0.24f}, Colour{0.70f, 0.46f, 0.42f}, lit);
+        c = Mix(c, cloud, cover * 0.85f);
+      } else {
+        const float t = (y - 200) / 55.f;
+        const float haze = TileFractal(x * 8.f / Side, y * 8.f / Side, 8, 3, 54);
+        c = Mix(Mix(glow * 0.45f, rim, SmoothStep(0.f, 0.25f, t)), deep, SmoothStep(0.2f, 1.f, t)) * (0.85f + 0.3f * haze);
+      }
+      canvas.At(x, y) = c;
+    }
+  return Quantise(canvas);
+}
+
+// Dark basalt cut by a web of glowing channels (the edges between cells of
+// scattered points) with rings of light around some of the points.
+IndexedPicture PaintMystTexture() {
+  Canvas canvas(Side, Side);
+  constexpr int Points = 18;
+  float px[Points], py[Points];
+  for (int k = 0; k < Points; ++k) {
+    px[k] = LatticeValue(k, 0, 61) * Side;
+    py[k] = LatticeValue(k, 1, 61) * Side;
+  }
+  for (int y = 0; y < Side; ++y)
+    for (int x = 0; x < Side; ++x) {
+      float d1 = 1e9f, d2 = 1e9f;
+      int nearest = 0;
+      for (int k = 0; k < Points; ++k) {
+        const float d = Distance2(float(x), float(y), px[k], py[k]);
+        if (d < d1) {
+          d2 = d1;
+          d1 = d;
+          nearest = k;
+        } else if (d < d2) {
+          d2 = d;
+        }
+      }
+      const float edge = std::sqrt(d2) - std::sqrt(d1);
+      const float channel = std::exp(-edge * edge / 6.f);
+      const float halo = std::exp(-edge / 7.f) * 0.35f;
+      const float r = std::sqrt(d1);
+      const float ring = nearest % 3 == 0 ? std::exp(-std::pow(std::fmod(r, 14.f) - 7.f, 2.f) / 2.f) * SmoothStep(34.f, 10.f, r) : 0.f;
+      const float grain = Field(x, y, 32, 3, 62);
+      const Colour stone = Mix({0.10f, 0.10f, 0.13f}, {0.24f, 0.22f, 0.28f}, Field(x, y, 6, 4, 63)) * (0.8f + 0.4f * grain);
+      const Colour light = Mix({0.10f, 0.70f, 0.75f}, {0.55f, 0.30f, 0.85f}, float(nearest % 4) / 3.f);
+      const float pulse = 0.7f + 0.3f * std::sin(2 * Pi * (x + y) / Side * 2);
+      canvas.At(x, y) = stone + light * (channel * 0.8f + halo * 0.5f + ring * 0.6f) * pulse;
+    }
+  return Quantise(canvas);
+}
+
+// Along U (the knot's length) bands of brushed gold and deep enamel parted by
+// dark grooves; around V (the tube) a highlight as from a light overhead.
+IndexedPicture PaintKnotTexture() {
+  Canvas canvas(Side, Side);
+  const Colour enamels[4] = {{0.03f, 0.07f, 0.30f}, {0.30f, 0.03f, 0.06f}, {0.02f, 0.18f, 0.20f}, {0.18f, 0.04f, 0.26f}};
+  for (int y = 0; y < Side; ++y)
+    for (int x = 0; x < Side; ++x) {
+      const int band = x / 32, within = x % 32;
+      const float brushed = Field(x, y, 4, 2, 71) * 0.3f + Field(x, y, 128, 1, 72) * 0.15f;
+      const Colour gold = Colour{0.46f, 0.33f, 0.11f} * (0.75f + brushed);
+      const Colour enamel = enamels[band % 4] * (0.85f + 0.3f * Field(x, y, 16, 3, 73));
+      Colour c = within >= 6 && within < 26 ? enamel : gold;
+      if (within == 5 || within == 26) c = c * 0.35f;
+      const float highlight = std::pow(0.5f + 0.5f * std::cos(2 * Pi * y / Side), 6.f);
+      const float shadow = 0.55f + 0.45f * (0.5f + 0.5f * std::cos(2 * Pi * y / Side));
+      canvas.At(x, y) = c * shadow + Colour{0.40f, 0.36f, 0.30f} * (highlight * 0.6f);
+    }
+  return Quantise(canvas);
+}
+
+}  // namespace forge
