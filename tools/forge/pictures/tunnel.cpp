@@ -1,0 +1,350 @@
+// The tunnel's pictures. The textures tile: every pattern and every noise
+// repeats with the picture's side, so the tube's wall streams past without a
+// seam. The wall is lit through the show's shade table, a little brighter
+// than its own colours near the eye and up to nine times brighter next to the
+// ball, so its palette keeps red low: lit panels turn ice blue and cyan, the
+// amber seams turn gold, and the wall fades to deep blue away from the light.
+#include "tunnel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "noise.h"
+#include "text.h"
+
+namespace forge {
+
+namespace {
+
+constexpr int TextureSide = 256;
+constexpr float Pi = std::numbers::pi_v<float>;
+
+float SmoothStep(float edge0, float edge1, float x) {
+  const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.f, 1.f);
+  return t * t * (3 - 2 * t);
+}
+
+int Wrap(int v, int period) { return ((v % period) + period) % period; }
+
+// Value noise whose lattice repeats every period cells.
+float TileNoise(float x, float y, int period, std::uint32_t seed) {
+  const float fx = std::floor(x), fy = std::floor(y);
+  const int ix = int(fx), iy = int(fy);
+  float tx = x - fx, ty = y - fy;
+  tx = tx * tx * (3 - 2 * tx);
+  ty = ty * ty * (3 - 2 * ty);
+  const float a = LatticeValue(Wrap(ix, period), Wrap(iy, period), seed);
+  const float b = LatticeValue(Wrap(ix + 1, period), Wrap(iy, period), seed);
+  const float c = LatticeValue(Wrap(ix, period), Wrap(iy + 1, period), seed);
+  const float d = LatticeValue(Wrap(ix + 1, period), Wrap(iy + 1, period), seed);
+  const float top = a + (b - a) * tx, bottom = c + (d - c) * tx;
+  return top + (bottom - top) * ty;
+}
+
+// Octaves of TileNoise over a square of side texels; cells is the coarsest
+// lattice across it. 0..1.
+float TileFractal(float x, float y, float side, int cells, int octaves, std::uint32_t seed) {
+  float sum = 0, weight = 0.5f, total = 0;
+  for (int o = 0; o < octaves; ++o) {
+    const int period = cells << o;
+    sum += TileNoise(x / side * period, y / side * period, period, seed + std::uint32_t(o) * 131u) * weight;
+    total += weight;
+    weight *= 0.5f;
+  }
+  return sum / total;
+}
+
+struct PaletteStop {
+  float At;  // 0..1 along the ramp
+  Colour C;
+};
+
+// Fills palette entries first..last with a ramp through the stops (8-bit channels).
+void Ramp(IndexedPicture& picture, int first, int last, std::initializer_list<PaletteStop> stops) {
+  for (int i = first; i <= last; ++i) {
+    const float t = last == first ? 0.f : float(i - first) / float(last - first);
+    const PaletteStop* lo = stops.begin();
+    const PaletteStop* hi = stops.begin();
+    for (const PaletteStop& s : stops) {
+      if (s.At <= t) lo = &s;
+      if (s.At >= t) {
+        hi = &s;
+        break;
+      }
+    }
+    const float span = hi->At - lo->At;
+    const Colour c = span > 0 ? Mix(lo->C, hi->C, (t - lo->At) / span) : lo->C;
+    picture.Palette[i * 3 + 0] = std::uint8_t(std::clamp(int(std::lround(c.R * 255)), 0, 255));
+    picture.Palette[i * 3 + 1] = std::uint8_t(std::clamp(int(std::lround(c.G * 255)), 0, 255));
+    picture.Palette[i * 3 + 2] = std::uint8_t(std::clamp(int(std::lround(c.B * 255)), 0, 255));
+  }
+}
+
+constexpr float Bayer4[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
+
+// value 0..1 to an index first..last with an ordered dither.
+std::uint8_t Level(float value, int first, int last, int x, int y) {
+  const float d = (Bayer4[(y & 3) * 4 + (x & 3)] + 0.5f) / 16.f;
+  const int steps = last - first;
+  return std::uint8_t(first + std::clamp(int(std::clamp(value, 0.f, 1.f) * steps + d), 0, steps));
+}
+
+IndexedPicture Indexed(int width, int height) {
+  IndexedPicture picture;
+  picture.Width = width;
+  picture.Height = height;
+  picture.Indices.assign(std::size_t(width) * height, 0);
+  return picture;
+}
+
+}  // namespace
+
+// Four columns of panels around the tube and four along it; each panel is
+// bevelled, brushed and cut by vents, and amber light shows in the seams
+// that run along the tube.
+IndexedPicture PaintTunnelWall() {
+  IndexedPicture wall = Indexed(TextureSide, TextureSide);
+  Ramp(wall, 0, 191, {{0, {0.01f, 0.02f, 0.05f}}, {0.45f, {0.05f, 0.13f, 0.26f}}, {0.8f, {0.11f, 0.27f, 0.42f}},
+                      {1, {0.25f, 0.50f, 0.62f}}});
+  Ramp(wall, 192, 255, {{0, {0.20f, 0.07f, 0.01f}}, {0.6f, {0.62f, 0.30f, 0.04f}}, {1, {0.90f, 0.62f, 0.22f}}});
+  constexpr int Panel = 64;
+  for (int y = 0; y < TextureSide; ++y)
+    for (int x = 0; x < TextureSide; ++x) {
+      const int px = x % Panel, py = y % Panel;
+      const float grain = TileFractal(float(x), float(y) * 0.25f, TextureSide, 8, 4, 41);
+      const float rust = TileFractal(float(x), float(y), TextureSide, 4, 5, 42);
+      // Distance to the panel's edge, for the bevel and the seams.
+      const int ex = std::min(px, Panel - 1 - px), ey = std::min(py, Panel - 1 - py);
+      const bool seamAlong = ex < 3;   // seams along the tube (U steps) glow
+      const bool seamAcross = ey < 2;  // ribs across it stay dark
+      if (seamAlong && !seamAcross) {
+        const float glow = 1.f - ex / 3.f + 0.2f * grain;
+        wall.Indices[y * TextureSide + x] = Level(glow, 192, 255, x, y);
+        continue;
+      }
+      float v = 0.42f + 0.22f * (grain - 0.5f) + 0.25f * (rust - 0.5f);
+      if (seamAcross) v = 0.08f;
+      // Bevel: lit along the panel's first rows and columns, shaded along its last.
+      if (ex < 7 || ey < 7) {
+        const bool lit = (px < 7 && px <= py) || (py < 7 && py < px);
+        v += lit ? 0.28f : -0.2f;
+      }
+      // Vents: three slits across every other panel, a row of rivets on the others.
+      const bool vented = ((x / Panel) + (y / Panel)) % 2 == 0;
+      if (vented && px > 16 && px < 48 && (py % 12) > 20 % 12 && py > 14 && py < 50 && (py % 12) < 8)
+        v = 0.05f + 0.05f * grain;
+      if (!vented) {
+        const float rx = float((px - 4) % 14) - 6.f, ry = float(py) - 11.f;
+        if (px > 10 && px < 56 && rx * rx + ry * ry < 6.f) v = 0.9f - 0.05f * (rx + ry);
+        const float cx = px - 32.f, cy = py - 38.f;
+        const float r = std::sqrt(cx * cx + cy * cy);
+        if (r < 13.f) v = r > 10.f ? 0.12f : 0.55f + 0.3f * (cy < 0 ? 1.f : -0.4f) * SmoothStep(4.f, 10.f, r);
+      }
+      wall.Indices[y * TextureSide + x] = Level(v, 0, 191, x, y);
+    }
+  return wall;
+}
+
+// Hammered bronze with verdigris in the hollows: the ball and the flyer are
+// drawn unlit, so this is the colour they show.
+IndexedPicture PaintTunnelMetal() {
+  IndexedPicture metal = Indexed(TextureSide, TextureSide);
+  Ramp(metal, 0, 255, {{0, {0.05f, 0.10f, 0.09f}}, {0.2f, {0.10f, 0.30f, 0.26f}}, {0.4f, {0.36f, 0.22f, 0.08f}},
+                       {0.75f, {0.85f, 0.58f, 0.22f}}, {1, {1.0f, 0.93f, 0.70f}}});
+  for (int y = 0; y < TextureSide; ++y)
+    for (int x = 0; x < TextureSide; ++x) {
+      // Dents: cells of a tiled lattice, each a shallow dish lit from above.
+      const float cells = 8.f;
+      const float gx = x / float(TextureSide) * cells, gy = y / float(TextureSide) * cells;
+      const float fx = gx - std::floor(gx) - 0.5f, fy = gy - std::floor(gy) - 0.5f;
+      const float dish = -fy * 0.5f * (1.f - std::min(1.f, (fx * fx + fy * fy) * 3.f));
+      const float n = TileFractal(float(x), float(y), TextureSide, 4, 5, 71);
+      const float patina = SmoothStep(0.55f, 0.75f, TileFractal(float(x), float(y), TextureSide, 3, 4, 72));
+      const float v = 0.62f + 0.3f * dish + 0.35f * (n - 0.5f);
+      metal.Indices[y * TextureSide + x] = Level(std::min(v, 0.62f + 0.38f * (1 - patina)) * (1 - 0.55f * patina) + 0.04f * patina, 0, 255, x, y);
+    }
+  return metal;
+}
+
+// The dome over the shaft: V runs from the zenith (0) down past the horizon
+// (row 186) to the dome's rim; U goes once around. Deep violet at the top
+// with stars, rose and amber at the horizon, streaks of cloud.
+IndexedPicture PaintTunnelSky() {
+  IndexedPicture sky = Indexed(TextureSide, TextureSide);
+  // 64 steps down the sky, four brightnesses of cloud on each.
+  for (int step = 0; step < 64; ++step) {
+    const float t = step / 63.f;
+    Colour base;
+    if (t < 0.45f)
+      base = Mix({0.03f, 0.02f, 0.12f}, {0.20f, 0.10f, 0.38f}, t / 0.45f);
+    else if (t < 0.73f)
+      base = Mix({0.20f, 0.10f, 0.38f}, {0.95f, 0.45f, 0.40f}, (t - 0.45f) / 0.28f);
+    else if (t < 0.76f)
+      base = Mix({0.95f, 0.45f, 0.40f}, {1.0f, 0.80f, 0.45f}, (t - 0.73f) / 0.03f);
+    else
+      base = Mix({0.55f, 0.30f, 0.35f}, {0.10f, 0.05f, 0.12f}, (t - 0.76f) / 0.24f);
+    for (int cloud = 0; cloud < 4; ++cloud) {
+      const Colour c = Mix(base, {1.0f, 0.92f, 0.85f}, cloud * 0.16f);
+      const int i = step * 4 + cloud;
+      sky.Palette[i * 3 + 0] = std::uint8_t(std::clamp(int(c.R * 255), 0, 255));
+      sky.Palette[i * 3 + 1] = std::uint8_t(std::clamp(int(c.G * 255), 0, 255));
+      sky.Palette[i * 3 + 2] = std::uint8_t(std::clamp(int(c.B * 255), 0, 255));
+    }
+  }
+  for (int y = 0; y < TextureSide; ++y)
+    for (int x = 0; x < TextureSide; ++x) {
+      const float t = std::min(1.f, y / 248.f);
+      const float d = (Bayer4[(y & 3) * 4 + (x & 3)] + 0.5f) / 16.f;
+      const int step = std::clamp(int(t * 63 + d), 0, 63);
+      // Cloud streaks thicken towards the horizon.
+      const float streak = TileFractal(float(x), float(y) * 4.f, TextureSide, 4, 4, 91);
+      float cloud = SmoothStep(0.5f, 0.8f, streak) * SmoothStep(0.25f, 0.7f, t) * 3.f;
+      const float star = LatticeValue(x, y, 93);
+      if (t < 0.5f && star > 0.994f) cloud = 3.f;
+      sky.Indices[y * TextureSide + x] = std::uint8_t(step * 4 + std::clamp(int(cloud + d), 0, 3));
+    }
+  return sky;
+}
+
+// A word in wide letters with a halo, as grey levels; the outermost columns
+// and the last line stay 0 because the show's smear reads a little past them.
+IndexedPicture PaintTunnelGlowPlate() {
+  constexpr int Width = 210, Height = 96;
+  IndexedPicture plate = Indexed(Width, Height);
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 3; ++c) plate.Palette[i * 3 + c] = std::uint8_t(i);
+  const Mask word = RenderText("DejaVuSans-Bold.ttf", 44, "WARP", 8, 0);
+  const Mask small = RenderText("DejaVuSansMono-Bold.ttf", 13, "SECTOR 08 > DEEP CORE", 1, 0);
+  Mask plateMask(Width, Height);
+  const int wx = (Width - word.Width) / 2, wy = 10, sx = (Width - small.Width) / 2, sy = 66;
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x)
+      plateMask.Ref(x, y) = std::max(word.At(x - wx, y - wy), small.At(x - sx, y - sy) * 0.8f);
+  const Mask halo = Blur(plateMask, 4);
+  for (int y = 0; y < Height - 1; ++y)
+    for (int x = 4; x < Width - 4; ++x) {
+      // A frame of two thin lines above and below.
+      const bool rule = (y == 4 || y == 61) && x > 12 && x < Width - 12;
+      const float v = std::max({plateMask.At(x, y), halo.At(x, y) * 0.7f, rule ? 0.55f : 0.f});
+      plate.Indices[y * Width + x] = std::uint8_t(std::clamp(int(v * 255), 0, 255));
+    }
+  return plate;
+}
+
+namespace {
+
+// Signed distance to a capsule from a to b of radius r (2D).
+float Capsule(float x, float y, float ax, float ay, float bx, float by, float r) {
+  const float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
+  const float h = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.f, 1.f);
+  return std::hypot(px - dx * h, py - dy * h) - r;
+}
+
+float Ellipse(float x, float y, float cx, float cy, float rx, float ry) {
+  return (std::hypot((x - cx) / rx, (y - cy) / ry) - 1.f) * std::min(rx, ry);
+}
+
+}  // namespace
+
+// A deep-sea diver in a brass helmet, standing, lit from the tunnel's amber
+// seams on one side and its blue on the other. The shape's edge is hard
+// (every pixel is figure or key), so it sits cleanly over the scene.
+Picture16 PaintPortrait() {
+  constexpr int Width = 136, Height = 398;
+  Canvas canvas(Width, Height);
+  Mask inside(Width, Height);
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x) {
+      const float fx = x + 0.5f, fy = y + 0.5f;
+      const float helmet = Ellipse(fx, fy, 68, 52, 34, 38);
+      const float collar = Ellipse(fx, fy, 68, 92, 44, 14);
+      const float torso = Capsule(fx, fy, 68, 112, 68, 190, 36);
+      const float belt = Ellipse(fx, fy, 68, 206, 34, 12);
+      const float legL = std::min(Capsule(fx, fy, 54, 214, 50, 300, 15), Capsule(fx, fy, 50, 300, 48, 372, 13));
+      const float legR = std::min(Capsule(fx, fy, 82, 214, 88, 300, 15), Capsule(fx, fy, 88, 300, 92, 372, 13));
+      const float bootL = Ellipse(fx, fy, 42, 382, 20, 11), bootR = Ellipse(fx, fy, 98, 384, 20, 11);
+      const float armL = std::min(Capsule(fx, fy, 34, 104, 18, 170, 12), Capsule(fx, fy, 18, 170, 22, 232, 11));
+      const float armR = std::min(Capsule(fx, fy, 102, 104, 118, 168, 12), Capsule(fx, fy, 118, 168, 110, 228, 11));
+      const float gloveL = Ellipse(fx, fy, 22, 242, 12, 14), gloveR = Ellipse(fx, fy, 110, 238, 12, 14);
+      const float tank = Capsule(fx, fy, 68, 100, 68, 150, 20);
+      const float body = std::min({helmet, collar, torso, belt, legL, legR, bootL, bootR, armL, armR, gloveL,
+                                   gloveR, tank});
+      if (body > 0) continue;
+      inside.Ref(x, y) = 1;
+      // Shading from a fake normal: distance inside the shape gives roundness.
+      const float depth = std::min(1.f, -body / 14.f);
+      const float side = (fx - 68.f) / 68.f;
+      Colour c;
+      if (helmet <= 0 || collar <= 0) {
+        const float port = Ellipse(fx, fy, 68, 54, 18, 18);
+        c = Mix({0.35f, 0.20f, 0.06f}, {0.95f, 0.70f, 0.30f}, depth * (0.8f - 0.3f * side));
+        if (port <= 0) {
+          const float glass = std::min(1.f, -port / 18.f);
+          c = Mix({0.05f, 0.25f, 0.35f}, {0.45f, 0.95f, 1.0f}, glass * glass);
+          if (Ellipse(fx, fy, 60, 46, 5, 4) <= 0) c = {1.f, 1.f, 1.f};
+        } else if (port < 4) {
+          c = {0.25f, 0.15f, 0.05f};
+        }
+        const float bolt = std::fmod(std::atan2(fy - 54, fx - 68) / (2 * Pi) * 8 + 8.f, 1.f);
+        if (port > 5 && port < 9 && bolt < 0.25f) c = {1.f, 0.9f, 0.6f};
+      } else if (belt <= 0) {
+        c = Mix({0.12f, 0.10f, 0.08f}, {0.40f, 0.32f, 0.25f}, depth);
+        if (std::abs(fx - 68) < 7) c = {0.95f, 0.75f, 0.3f};
+      } else if (bootL <= 0 || bootR <= 0 || gloveL <= 0 || gloveR <= 0) {
+        c = Mix({0.10f, 0.08f, 0.08f}, {0.35f, 0.30f, 0.28f}, depth);
+      } else {
+        // The suit: slate blue canvas with seams, warm light from the left.
+        const float seam = std::abs(std::fmod(fy, 26.f) - 13.f) < 0.8f ? 0.7f : 1.f;
+        c = Mix({0.06f, 0.10f, 0.18f}, {0.30f, 0.45f, 0.62f}, depth) * seam;
+        c = c + Colour{0.45f, 0.22f, 0.05f} * std::max(0.f, -side - 0.35f) + Colour{0.0f, 0.15f, 0.3f} * std::max(0.f, side - 0.4f);
+      }
+      canvas.At(x, y) = c;
+    }
+  Picture16 picture{Width, Height, ToRgb565(canvas)};
+  for (std::size_t i = 0; i < picture.Pixels.size(); ++i) {
+    if (inside.Alpha[i] == 0) picture.Pixels[i] = 0;
+    else if (picture.Pixels[i] == 0) picture.Pixels[i] = 0x0821;  // darkest colour that is not the key
+  }
+  return picture;
+}
+
+// "DEEPER STILL" in heavy oblique capitals: molten gold above a hard dark
+// outline, so it reads over any part of the tunnel.
+Picture16 PaintTunnelCaption() {
+  constexpr int Width = 524, Height = 100;
+  Canvas canvas(Width, Height);
+  const Mask letters = RenderText("DejaVuSans-BoldOblique.ttf", 64, "DEEPER STILL", 6, 0);
+  const int lx = (Width - letters.Width) / 2, ly = (Height - letters.Height) / 2;
+  Mask fill(Width, Height), outline(Width, Height);
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x) fill.Ref(x, y) = letters.At(x - lx, y - ly);
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x) {
+      float m = 0;
+      for (int dy = -4; dy <= 4; ++dy)
+        for (int dx = -4; dx <= 4; ++dx)
+          if (dx * dx + dy * dy <= 16) m = std::max(m, fill.At(x + dx, y + dy));
+      outline.Ref(x, y) = m;
+    }
+  Picture16 picture{Width, Height, {}};
+  for (int y = 0; y < Height; ++y) {
+    const float t = float(y - ly) / float(std::max(letters.Height, 1));
+    const Colour gold = t < 0.5f ? Mix({1.0f, 0.98f, 0.80f}, {1.0f, 0.72f, 0.20f}, t * 2)
+                                 : Mix({0.85f, 0.35f, 0.05f}, {1.0f, 0.80f, 0.35f}, (t - 0.5f) * 2);
+    for (int x = 0; x < Width; ++x) {
+      const float a = fill.At(x, y);
+      canvas.At(x, y) = a >= 0.5f ? gold : Colour{0.05f, 0.03f, 0.08f};
+    }
+  }
+  picture.Pixels = ToRgb565(canvas);
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x) {
+      std::uint16_t& p = picture.Pixels[y * Width + x];
+      if (outline.At(x, y) < 0.5f) p = 0;
+      else if (p == 0) p = 0x0821;
+    }
+  return picture;
+}
+
+}  // namespace forge
