@@ -19,15 +19,15 @@ constexpr std::int32_t LastTick = 2460;  // the track's last key
 // MaxStep. MaxStep stays below the radius, so the ring the camera has just
 // passed (whose faces have vertices behind it and are dropped) never opens a
 // gap inside the view.
-constexpr double MaxStep = 640;
-constexpr double MaxSag = 20;
-constexpr double MaxTurnDegrees = 12;
+constexpr double MaxStep = 680;
+constexpr double MaxSag = 24;
+constexpr double MaxTurnDegrees = 14;
 // The tube starts a little behind the camera's first position and runs on
 // past the track's end, opening into a bell under the sky.
 constexpr double LeadIn = 500;
 constexpr double RunOut[] = {260, 620, 900, 1100};
 constexpr double RunOutRadius[] = {1.0, 1.18, 1.6, 2.4};
-constexpr double TexelsAlong = 256 / (2 * std::numbers::pi * TubeRadius) * 1.5;  // texels per unit along the tube
+constexpr double TexelsAlong = 256 * TextureTurns / (2 * std::numbers::pi * TubeRadius) * 1.5;  // texels per unit along the tube
 
 Point3 Track(std::int32_t t) {
   std::int32_t x = 0, y = 0, z = 0;
@@ -103,21 +103,27 @@ std::vector<TubeRing> TunnelRings() {
 
 ObjectBuilder MakeTunnelTube(const std::vector<TubeRing>& rings) {
   ObjectBuilder tube;
-  constexpr std::int32_t columns = TubeSides + 1;  // the seam's column repeats the first with U 256
+  // The texture goes TextureTurns times around; where one turn ends and the
+  // next begins, a ring has two vertices in one place, with U 256 and U 0.
+  constexpr std::int32_t sidesPerTurn = TubeSides / TextureTurns;
+  constexpr std::int32_t columns = TubeSides + TextureTurns;
   for (const TubeRing& ring : rings)
-    for (std::int32_t j = 0; j <= TubeSides; ++j) {
-      const double phi = 2 * std::numbers::pi * j / TubeSides;
-      const Point3 p = ring.Centre + ring.Side * (ring.Radius * std::cos(phi)) + ring.Up * (ring.Radius * std::sin(phi));
-      AddVertex(tube, p, {256.0 * j / TubeSides, ring.Distance * TexelsAlong});
-    }
+    for (std::int32_t turn = 0; turn < TextureTurns; ++turn)
+      for (std::int32_t s = 0; s <= sidesPerTurn; ++s) {
+        const double phi = 2 * std::numbers::pi * (turn * sidesPerTurn + s) / TubeSides;
+        const Point3 p =
+            ring.Centre + ring.Side * (ring.Radius * std::cos(phi)) + ring.Up * (ring.Radius * std::sin(phi));
+        AddVertex(tube, p, {256.0 * s / sidesPerTurn, ring.Distance * TexelsAlong});
+      }
   for (std::size_t k = 0; k + 1 < rings.size(); ++k) {
     const Point3 axis = (rings[k].Centre + rings[k + 1].Centre) * 0.5;
-    for (std::int32_t j = 0; j < TubeSides; ++j) {
-      const auto a = static_cast<std::int32_t>(k * columns + j), b = a + 1, c = a + columns, d = c + 1;
-      const Point3& pa = tube.Positions[a];
-      AddFaceFacing(tube, a, b, c, axis - pa);
-      AddFaceFacing(tube, b, d, c, axis - tube.Positions[b]);
-    }
+    for (std::int32_t turn = 0; turn < TextureTurns; ++turn)
+      for (std::int32_t s = 0; s < sidesPerTurn; ++s) {
+        const auto a = static_cast<std::int32_t>(k * columns + turn * (sidesPerTurn + 1) + s);
+        const std::int32_t b = a + 1, c = a + columns, d = c + 1;
+        AddFaceFacing(tube, a, b, c, axis - tube.Positions[a]);
+        AddFaceFacing(tube, b, d, c, axis - tube.Positions[b]);
+      }
   }
   return tube;
 }

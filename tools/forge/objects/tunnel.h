@@ -21,6 +21,7 @@ struct TubeRing {
 };
 
 constexpr std::int32_t TubeSides = 12;
+constexpr std::int32_t TextureTurns = 2;  // the wall texture goes twice around
 constexpr double TubeRadius = 720;
 
 // The rings along the show's TunnelPath: close where the track bends, up to
@@ -28,8 +29,8 @@ constexpr double TubeRadius = 720;
 // BuildTunnelPaths must have run.
 std::vector<TubeRing> TunnelRings();
 
-// The tube through the rings, seen from inside; the texture wraps once around
-// and streams along it.
+// The tube through the rings, seen from inside; the texture wraps around
+// TextureTurns times and streams along it.
 ObjectBuilder MakeTunnelTube(const std::vector<TubeRing>& rings);
 // A dome of sky over the mouth of the shaft, seen from inside.
 ObjectBuilder MakeTunnelSky(const TubeRing& mouth);
