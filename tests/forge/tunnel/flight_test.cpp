@@ -18,6 +18,7 @@
 #include "frame/frame_buffer.h"
 #include "show/intro.h"
 #include "show/meshes.h"
+#include "show/random.h"
 #include "show/sequencer.h"
 #include "show/state.h"
 #include "show/tunnel.h"
@@ -41,6 +42,7 @@ struct FrameRecord {
 
 struct Flight {
   std::string LoadFailure;
+  std::int32_t SparksAsDrawn = 0;  // sparks whose loaded place and size replay the generator
   std::vector<FrameRecord> Records;
 };
 
@@ -62,11 +64,22 @@ Flight Fly() {
   assets::ForgetAssetFailure();
   assets::Archive* archive = assets::OpenArchive("qvane.dat", 0);
   show::LoadIntroAssets();
+  std::uint32_t state = show::RandomState;
   show::LoadTunnelAssets();
   if (archive != nullptr) assets::CloseArchive(archive);
   if (assets::FirstAssetFailure().Code != 0) {
     flight.LoadFailure = assets::AssetFailureMessage(assets::FirstAssetFailure());
     return flight;
+  }
+  auto draw = [&state](std::int32_t n) {
+    state = show::NextRandomState(state);
+    return static_cast<std::int32_t>(state % static_cast<std::uint32_t>(n));
+  };
+  const engine::Mesh& sparks = show::TunnelMeshes[show::TunnelSparkMesh];
+  for (std::int32_t i = 0; i < show::TunnelSparkCount; ++i) {
+    const std::int32_t x = draw(250) - 125, y = draw(250) - 125, z = draw(250) + 2875, size = draw(170);
+    const engine::Vector3& v = sparks.Vertices[i];
+    flight.SparksAsDrawn += v.X == x && v.Y == y && v.Z == z && sparks.TexCoords[i].U == size;
   }
   // What the grid warp's end hands over to the tunnel.
   frame::LetterboxMode = true;
@@ -100,6 +113,11 @@ const Flight& TheFlight() {
 }
 
 TEST(TunnelFlight, LoadsTheForgedData) { EXPECT_EQ(TheFlight().LoadFailure, ""); }
+
+// Around the ball's first place, X, Y, Z and size drawn in that order.
+TEST(TunnelFlight, LoaderScattersSparksAroundTheFirstLight) {
+  EXPECT_EQ(TheFlight().SparksAsDrawn, show::TunnelSparkCount);
+}
 
 TEST(TunnelFlight, EveryPolygonFitsThePolygonList) {
   for (const FrameRecord& r : TheFlight().Records) {
