@@ -133,7 +133,7 @@ ObjectBuilder MakeTunnelSky(const TubeRing& mouth) {
   shape.Radius = 9000;
   shape.Rings = 12;
   shape.Segments = 24;
-  shape.LastRing = 8;  // 30 degrees below the horizon: the bell hides the rest
+  shape.LastRing = 4;  // 60 degrees from the zenith: all the shaft ever shows of it
   shape.Inward = true;
   shape.TexelsAround = 256;
   shape.TexelsDown = 384;
