@@ -142,6 +142,26 @@ ObjectBuilder MakeTunnelSky(const TubeRing& mouth) {
   return sky;
 }
 
+namespace {
+
+// The ball and the flyer are drawn unlit, so their light is baked into the
+// texture coordinates: V runs from 128 x ambient where a vertex turns away
+// from BakedLight to 128 where it faces it, and the metal texture's rows
+// brighten from 0 to 128 (and darken again to 256, so it tiles).
+const Point3 BakedLight = Normalised({-0.45, -0.8, -0.4});
+
+void BakeLight(ObjectBuilder& object, double ambient) {
+  std::vector<Point3> normals(object.Positions.size());
+  for (const engine::Face& f : object.Faces) {
+    const Point3 n = Cross(object.Positions[f.B] - object.Positions[f.A], object.Positions[f.C] - object.Positions[f.A]);
+    for (const std::uint16_t v : {f.A, f.B, f.C}) normals[v] = normals[v] + n;
+  }
+  for (std::size_t i = 0; i < normals.size(); ++i)
+    object.TexCoords[i].V = 128 * (ambient + (1 - ambient) * 0.5 * (1 + Dot(Normalised(normals[i]), BakedLight)));
+}
+
+}  // namespace
+
 ObjectBuilder MakeTunnelBall() {
   SphereShape shape;
   shape.Radius = 150;
@@ -154,7 +174,9 @@ ObjectBuilder MakeTunnelBall() {
     const double stud = std::abs(std::sin(d.X * 9) * std::sin(d.Y * 9) * std::sin(d.Z * 9));
     return 140 + 16 * stud;
   };
-  return MakeSphere(shape);
+  ObjectBuilder ball = MakeSphere(shape);
+  BakeLight(ball, 0.55);  // the ball carries the light: bright all over
+  return ball;
 }
 
 namespace {
@@ -217,6 +239,7 @@ ObjectBuilder MakeAtom() {
     Translate(electron, (a * std::cos(1.3 + 2.1 * i) + bb * std::sin(1.3 + 2.1 * i)) * 270);
     Append(atom, electron);
   }
+  BakeLight(atom, 0.15);
   return atom;
 }
 

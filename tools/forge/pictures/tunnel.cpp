@@ -146,23 +146,27 @@ IndexedPicture PaintTunnelWall() {
   return wall;
 }
 
-// Hammered bronze with verdigris in the hollows: the ball and the flyer are
-// drawn unlit, so this is the colour they show.
+// Hammered bronze with verdigris in the hollows. The ball and the flyer are
+// drawn unlit and carry their light in V (0 turned away, 128 facing the
+// light), so the rows brighten from the top to the middle and darken again
+// to the bottom, which meets the top: the picture tiles both ways.
 IndexedPicture PaintTunnelMetal() {
   IndexedPicture metal = Indexed(TextureSide, TextureSide);
-  Ramp(metal, 0, 255, {{0, {0.05f, 0.10f, 0.09f}}, {0.2f, {0.10f, 0.30f, 0.26f}}, {0.4f, {0.36f, 0.22f, 0.08f}},
-                       {0.75f, {0.85f, 0.58f, 0.22f}}, {1, {1.0f, 0.93f, 0.70f}}});
+  Ramp(metal, 0, 255, {{0, {0.04f, 0.03f, 0.05f}}, {0.3f, {0.36f, 0.20f, 0.07f}}, {0.6f, {0.86f, 0.58f, 0.20f}},
+                       {0.85f, {1.0f, 0.82f, 0.45f}}, {1, {1.0f, 0.98f, 0.90f}}});
   for (int y = 0; y < TextureSide; ++y)
     for (int x = 0; x < TextureSide; ++x) {
-      // Dents: cells of a tiled lattice, each a shallow dish lit from above.
-      const float cells = 8.f;
+      const float facing = 1.f - std::abs(y - 128.f) / 128.f;  // 0 in shadow, 1 facing the light
+      const float light = 0.2f + 0.62f * facing + 0.3f * std::pow(facing, 10.f);
+      // Dents: cells of a tiled lattice, each a shallow dish.
+      const float cells = 16.f;
       const float gx = x / float(TextureSide) * cells, gy = y / float(TextureSide) * cells;
       const float fx = gx - std::floor(gx) - 0.5f, fy = gy - std::floor(gy) - 0.5f;
-      const float dish = -fy * 0.5f * (1.f - std::min(1.f, (fx * fx + fy * fy) * 3.f));
-      const float n = TileFractal(float(x), float(y), TextureSide, 4, 5, 71);
-      const float patina = SmoothStep(0.55f, 0.75f, TileFractal(float(x), float(y), TextureSide, 3, 4, 72));
-      const float v = 0.62f + 0.3f * dish + 0.35f * (n - 0.5f);
-      metal.Indices[y * TextureSide + x] = Level(std::min(v, 0.62f + 0.38f * (1 - patina)) * (1 - 0.55f * patina) + 0.04f * patina, 0, 255, x, y);
+      const float dish = -fy * (1.f - std::min(1.f, (fx * fx + fy * fy) * 3.f));
+      const float n = TileFractal(float(x), float(y), TextureSide, 8, 4, 71);
+      const float patina = SmoothStep(0.6f, 0.72f, TileFractal(float(x), float(y), TextureSide, 4, 4, 72));
+      const float v = light * (0.92f + 0.25f * dish + 0.3f * (n - 0.5f)) * (1 - 0.35f * patina);
+      metal.Indices[y * TextureSide + x] = Level(v, 0, 255, x, y);
     }
   return metal;
 }
