@@ -105,8 +105,8 @@ IndexedPicture Indexed(int width, int height) {
 // that run along the tube.
 IndexedPicture PaintTunnelWall() {
   IndexedPicture wall = Indexed(TextureSide, TextureSide);
-  Ramp(wall, 0, 191, {{0, {0.01f, 0.02f, 0.05f}}, {0.45f, {0.05f, 0.13f, 0.26f}}, {0.8f, {0.11f, 0.27f, 0.42f}},
-                      {1, {0.25f, 0.50f, 0.62f}}});
+  Ramp(wall, 0, 191, {{0, {0.01f, 0.015f, 0.04f}}, {0.45f, {0.03f, 0.09f, 0.19f}}, {0.8f, {0.07f, 0.19f, 0.31f}},
+                      {1, {0.18f, 0.38f, 0.50f}}});
   Ramp(wall, 192, 255, {{0, {0.20f, 0.07f, 0.01f}}, {0.6f, {0.62f, 0.30f, 0.04f}}, {1, {0.90f, 0.62f, 0.22f}}});
   constexpr int Panel = 64;
   for (int y = 0; y < TextureSide; ++y)
