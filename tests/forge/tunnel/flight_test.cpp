@@ -139,8 +139,11 @@ TEST(TunnelFlight, TubeAndSkyCoverTheWholeView) {
 }
 
 TEST(TunnelFlight, BallLeadsTheCameraOnScreen) {
-  for (const FrameRecord& r : TheFlight().Records)
-    if (r.Tick < show::TunnelBallStop) EXPECT_GT(r.BallFaces, 0) << "tick " << r.Tick;
+  for (const FrameRecord& r : TheFlight().Records) {
+    if (r.Tick < show::TunnelBallStop) {
+      EXPECT_GT(r.BallFaces, 0) << "tick " << r.Tick;
+    }
+  }
 }
 
 TEST(TunnelFlight, FlyerPassesThroughTheView) {
