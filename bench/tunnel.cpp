@@ -20,6 +20,7 @@
 #include "frame/frame_buffer.h"
 #include "show/intro.h"
 #include "show/meshes.h"
+#include "show/sections.h"
 #include "show/state.h"
 #include "show/tunnel.h"
 #include "yardstick.h"

@@ -59,7 +59,7 @@ extern effects::Sprite TunnelGlowSprite;
 extern effects::Sprite PortraitSprite;
 extern effects::Sprite CaptionSprite;
 
-void LoadTunnelAssets();
-void TunnelFrame();
+// LoadTunnelAssets and TunnelFrame are declared with the other sections'
+// (show/sections.h).
 
 }  // namespace show

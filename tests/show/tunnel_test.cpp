@@ -15,6 +15,7 @@
 #include "show/intro.h"
 #include "show/meshes.h"
 #include "show/random.h"
+#include "show/sections.h"
 #include "show/state.h"
 #include "show/tunnel.h"
 

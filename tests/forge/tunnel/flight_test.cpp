@@ -20,6 +20,7 @@
 #include "show/meshes.h"
 #include "show/random.h"
 #include "show/sequencer.h"
+#include "show/sections.h"
 #include "show/state.h"
 #include "show/tunnel.h"
 
