@@ -106,7 +106,7 @@ TEST(TunnelData, RingsSitOnTheShowsTrack) {
   }
   EXPECT_GT(onTrack, 100);
   EXPECT_EQ(tunnel.Rings[1].Tick, 0);
-  EXPECT_EQ(tunnel.Rings[tunnel.Rings.size() - 5].Tick, 2460);
+  EXPECT_EQ(tunnel.Rings[tunnel.Rings.size() - 5].Tick, 2460);  // the track's last key
 }
 
 // Denser where the track bends: the shortest step lies in the tightest turn,

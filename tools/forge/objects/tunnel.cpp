@@ -12,10 +12,8 @@ namespace forge::objects {
 
 namespace {
 
-constexpr std::int32_t FirstTick = 0;
-constexpr std::int32_t LastTick = 2460;  // the track's last key
 // Ring spacing: a new ring wherever the track leaves the straight line from
-// the last ring by more than MaxSag, turns by more than MaxTurn, or has run
+// the last ring by more than MaxSag, turns by more than MaxTurnDegrees, or has run
 // MaxStep. MaxStep stays below the radius, so the ring the camera has just
 // passed (whose faces have vertices behind it and are dropped) never opens a
 // gap inside the view.
@@ -27,7 +25,13 @@ constexpr double MaxTurnDegrees = 14;
 constexpr double LeadIn = 500;
 constexpr double RunOut[] = {260, 620, 900, 1100};
 constexpr double RunOutRadius[] = {1.0, 1.18, 1.6, 2.4};
-constexpr double TexelsAlong = 256 * TextureTurns / (2 * std::numbers::pi * TubeRadius) * 1.5;  // texels per unit along the tube
+// Texels per unit along the tube: the panels half again as dense along it as
+// around it, so the wall streams by quickly.
+constexpr double TexelsAlong = 256 * TextureTurns / (2 * std::numbers::pi * TubeRadius) * 1.5;
+
+// The track's first and last keys: the tube covers all of it.
+std::int32_t FirstTick() { return show::TunnelPath.Keys[0].Time; }
+std::int32_t LastTick() { return show::TunnelPath.Keys[show::TunnelPath.KeyCount - 1].Time; }
 
 Point3 Track(std::int32_t t) {
   std::int32_t x = 0, y = 0, z = 0;
@@ -44,9 +48,9 @@ double DistanceToSegment(Point3 p, Point3 a, Point3 b) {
 
 // The direction of the track at tick t, from the neighbouring ticks.
 Point3 Heading(std::int32_t t) {
-  const std::int32_t a = std::max(FirstTick, t - 3), b = std::min(LastTick, t + 3);
+  const std::int32_t a = std::max(FirstTick(), t - 3), b = std::min(LastTick(), t + 3);
   Point3 d = Track(b) - Track(a);
-  if (Length(d) == 0) d = Track(LastTick) - Track(LastTick - 60);
+  if (Length(d) == 0) d = Track(LastTick()) - Track(LastTick() - 60);
   return Normalised(d);
 }
 
@@ -63,16 +67,16 @@ bool StepFits(std::int32_t a, std::int32_t b) {
 }  // namespace
 
 std::vector<TubeRing> TunnelRings() {
-  std::vector<std::int32_t> ticks{FirstTick};
-  while (ticks.back() < LastTick) {
+  std::vector<std::int32_t> ticks{FirstTick()};
+  while (ticks.back() < LastTick()) {
     std::int32_t b = ticks.back() + 1;
-    while (b < LastTick && StepFits(ticks.back(), b + 1)) ++b;
+    while (b < LastTick() && StepFits(ticks.back(), b + 1)) ++b;
     ticks.push_back(b);
   }
 
   std::vector<TubeRing> rings;
-  const Point3 startHeading = Heading(FirstTick);
-  rings.push_back({FirstTick, Track(FirstTick) - startHeading * LeadIn, startHeading, {}, {}, TubeRadius, 0});
+  const Point3 startHeading = Heading(FirstTick());
+  rings.push_back({FirstTick(), Track(FirstTick()) - startHeading * LeadIn, startHeading, {}, {}, TubeRadius, 0});
   for (const std::int32_t t : ticks) {
     TubeRing ring;
     ring.Tick = t;
@@ -80,10 +84,10 @@ std::vector<TubeRing> TunnelRings() {
     ring.Radius = TubeRadius;
     rings.push_back(ring);
   }
-  const Point3 endHeading = Heading(LastTick);
-  const Point3 end = Track(LastTick);
+  const Point3 endHeading = Heading(LastTick());
+  const Point3 end = Track(LastTick());
   for (std::size_t i = 0; i < std::size(RunOut); ++i)
-    rings.push_back({LastTick, end + endHeading * RunOut[i], endHeading, {}, {}, TubeRadius * RunOutRadius[i], 0});
+    rings.push_back({LastTick(), end + endHeading * RunOut[i], endHeading, {}, {}, TubeRadius * RunOutRadius[i], 0});
 
   // Each ring faces halfway between the steps before and after it, so the
   // faces of a bend meet it at equal angles; its side vector is carried along
