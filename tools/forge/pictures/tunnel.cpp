@@ -274,58 +274,97 @@ float Ellipse(float x, float y, float cx, float cy, float rx, float ry) {
 
 }  // namespace
 
-// A deep-sea diver in a brass helmet, standing, lit from the tunnel's amber
-// seams on one side and its blue on the other. The shape's edge is hard
-// (every pixel is figure or key), so it sits cleanly over the scene.
+// A deep-sea diver in a brass helmet, standing, lit warm from the upper
+// left like the tunnel's amber seams, with a cold blue rim on the right. The
+// figure is built of rounded parts; each part is shaded as a rounded body
+// from its own outline. The shape's edge is hard (every pixel is figure or
+// key) and drawn dark, so it sits cleanly over the scene.
 Picture16 PaintPortrait() {
   constexpr int Width = 136, Height = 398;
+  enum Material { Brass, Suit, Leather, Belt };
+  struct Part {
+    Material Kind;
+    float Radius;  // how deep the part's roundness goes, in pixels
+    float (*Distance)(float x, float y);
+  };
+  static constexpr Part Parts[] = {
+      {Suit, 36, [](float x, float y) { return Capsule(x, y, 68, 112, 68, 190, 36); }},
+      {Brass, 18, [](float x, float y) { return Capsule(x, y, 68, 104, 68, 150, 20); }},  // the chest weight
+      {Brass, 14, [](float x, float y) { return Ellipse(x, y, 68, 92, 44, 14); }},        // the collar
+      {Brass, 34, [](float x, float y) { return Ellipse(x, y, 68, 52, 34, 38); }},        // the helmet
+      {Belt, 12, [](float x, float y) { return Ellipse(x, y, 68, 206, 34, 12); }},
+      {Suit, 15, [](float x, float y) { return std::min(Capsule(x, y, 54, 214, 50, 300, 15), Capsule(x, y, 50, 300, 48, 372, 13)); }},
+      {Suit, 15, [](float x, float y) { return std::min(Capsule(x, y, 82, 214, 88, 300, 15), Capsule(x, y, 88, 300, 92, 372, 13)); }},
+      {Leather, 11, [](float x, float y) { return Ellipse(x, y, 42, 382, 20, 11); }},
+      {Leather, 11, [](float x, float y) { return Ellipse(x, y, 98, 384, 20, 11); }},
+      {Suit, 12, [](float x, float y) { return std::min(Capsule(x, y, 34, 104, 18, 170, 12), Capsule(x, y, 18, 170, 22, 232, 11)); }},
+      {Suit, 12, [](float x, float y) { return std::min(Capsule(x, y, 102, 104, 118, 168, 12), Capsule(x, y, 118, 168, 110, 228, 11)); }},
+      {Leather, 12, [](float x, float y) { return Ellipse(x, y, 22, 242, 12, 14); }},
+      {Leather, 12, [](float x, float y) { return Ellipse(x, y, 110, 238, 12, 14); }},
+  };
+  const Part* helmet = &Parts[3];
+  const float lx = -0.55f, ly = -0.45f, lz = 0.70f;  // the warm key light
   Canvas canvas(Width, Height);
   Mask inside(Width, Height);
   for (int y = 0; y < Height; ++y)
     for (int x = 0; x < Width; ++x) {
       const float fx = x + 0.5f, fy = y + 0.5f;
-      const float helmet = Ellipse(fx, fy, 68, 52, 34, 38);
-      const float collar = Ellipse(fx, fy, 68, 92, 44, 14);
-      const float torso = Capsule(fx, fy, 68, 112, 68, 190, 36);
-      const float belt = Ellipse(fx, fy, 68, 206, 34, 12);
-      const float legL = std::min(Capsule(fx, fy, 54, 214, 50, 300, 15), Capsule(fx, fy, 50, 300, 48, 372, 13));
-      const float legR = std::min(Capsule(fx, fy, 82, 214, 88, 300, 15), Capsule(fx, fy, 88, 300, 92, 372, 13));
-      const float bootL = Ellipse(fx, fy, 42, 382, 20, 11), bootR = Ellipse(fx, fy, 98, 384, 20, 11);
-      const float armL = std::min(Capsule(fx, fy, 34, 104, 18, 170, 12), Capsule(fx, fy, 18, 170, 22, 232, 11));
-      const float armR = std::min(Capsule(fx, fy, 102, 104, 118, 168, 12), Capsule(fx, fy, 118, 168, 110, 228, 11));
-      const float gloveL = Ellipse(fx, fy, 22, 242, 12, 14), gloveR = Ellipse(fx, fy, 110, 238, 12, 14);
-      const float tank = Capsule(fx, fy, 68, 100, 68, 150, 20);
-      const float body = std::min({helmet, collar, torso, belt, legL, legR, bootL, bootR, armL, armR, gloveL,
-                                   gloveR, tank});
-      if (body > 0) continue;
-      inside.Ref(x, y) = 1;
-      // Shading from a fake normal: distance inside the shape gives roundness.
-      const float depth = std::min(1.f, -body / 14.f);
-      const float side = (fx - 68.f) / 68.f;
-      Colour c;
-      if (helmet <= 0 || collar <= 0) {
-        const float port = Ellipse(fx, fy, 68, 54, 18, 18);
-        c = Mix({0.35f, 0.20f, 0.06f}, {0.95f, 0.70f, 0.30f}, depth * (0.8f - 0.3f * side));
-        if (port <= 0) {
-          const float glass = std::min(1.f, -port / 18.f);
-          c = Mix({0.05f, 0.25f, 0.35f}, {0.45f, 0.95f, 1.0f}, glass * glass);
-          if (Ellipse(fx, fy, 60, 46, 5, 4) <= 0) c = {1.f, 1.f, 1.f};
-        } else if (port < 4) {
-          c = {0.25f, 0.15f, 0.05f};
-        }
-        const float bolt = std::fmod(std::atan2(fy - 54, fx - 68) / (2 * Pi) * 8 + 8.f, 1.f);
-        if (port > 5 && port < 9 && bolt < 0.25f) c = {1.f, 0.9f, 0.6f};
-      } else if (belt <= 0) {
-        c = Mix({0.12f, 0.10f, 0.08f}, {0.40f, 0.32f, 0.25f}, depth);
-        if (std::abs(fx - 68) < 7) c = {0.95f, 0.75f, 0.3f};
-      } else if (bootL <= 0 || bootR <= 0 || gloveL <= 0 || gloveR <= 0) {
-        c = Mix({0.10f, 0.08f, 0.08f}, {0.35f, 0.30f, 0.28f}, depth);
-      } else {
-        // The suit: slate blue canvas with seams, warm light from the left.
-        const float seam = std::abs(std::fmod(fy, 26.f) - 13.f) < 0.8f ? 0.7f : 1.f;
-        c = Mix({0.06f, 0.10f, 0.18f}, {0.30f, 0.45f, 0.62f}, depth) * seam;
-        c = c + Colour{0.45f, 0.22f, 0.05f} * std::max(0.f, -side - 0.35f) + Colour{0.0f, 0.15f, 0.3f} * std::max(0.f, side - 0.4f);
+      // The part that covers this pixel; later parts lie in front of earlier ones.
+      const Part* part = nullptr;
+      float body = 1e9f, d = 1e9f;
+      for (const Part& p : Parts) {
+        const float pd = p.Distance(fx, fy);
+        body = std::min(body, pd);
+        if (pd <= 0) part = &p, d = pd;
       }
+      if (part == nullptr) continue;
+      inside.Ref(x, y) = 1;
+      // A rounded body: the normal leans out along the outline's gradient
+      // and faces the viewer in the middle.
+      const float gx = part->Distance(fx + 1, fy) - part->Distance(fx - 1, fy);
+      const float gy = part->Distance(fx, fy + 1) - part->Distance(fx, fy - 1);
+      const float g = std::max(std::hypot(gx, gy), 1e-3f);
+      const float depth = std::min(1.f, -d / part->Radius);
+      const float nz = std::sqrt(1.f - (1.f - depth) * (1.f - depth));
+      const float nxy = std::sqrt(std::max(0.f, 1.f - nz * nz));
+      const float nx = gx / g * nxy, ny = gy / g * nxy;
+      const float key = std::max(0.f, nx * lx + ny * ly + nz * lz);
+      const float rim = std::pow(std::max(0.f, nx), 3.f);
+      const float shine = std::pow(key, 24.f);
+      Colour c;
+      switch (part->Kind) {
+        case Brass:
+          c = Colour{0.20f, 0.10f, 0.03f} + Colour{0.85f, 0.58f, 0.22f} * key + Colour{1.f, 0.95f, 0.8f} * shine;
+          break;
+        case Suit: {
+          const float seam = std::abs(std::fmod(fy, 26.f) - 13.f) < 0.8f ? 0.6f : 1.f;
+          c = (Colour{0.04f, 0.06f, 0.12f} + Colour{0.30f, 0.40f, 0.55f} * key) * seam +
+              Colour{0.5f, 0.6f, 0.7f} * (shine * 0.3f);
+          break;
+        }
+        case Leather:
+          c = Colour{0.05f, 0.04f, 0.04f} + Colour{0.30f, 0.24f, 0.20f} * key + Colour{0.6f, 0.5f, 0.4f} * (shine * 0.5f);
+          break;
+        case Belt:
+          c = Colour{0.06f, 0.05f, 0.04f} + Colour{0.30f, 0.25f, 0.18f} * key;
+          if (std::abs(fx - 68) < 7) c = Colour{0.45f, 0.30f, 0.08f} + Colour{0.6f, 0.45f, 0.2f} * key;
+          break;
+      }
+      c = c + Colour{0.10f, 0.45f, 0.75f} * (rim * 0.6f);
+      // The helmet's front port: glass with a bright reflection, ringed by bolts.
+      const float port = Ellipse(fx, fy, 68, 54, 18, 18);
+      if (part == helmet && port <= 0) {
+        const float glass = std::min(1.f, -port / 18.f);
+        c = Mix({0.03f, 0.18f, 0.28f}, {0.40f, 0.90f, 1.0f}, glass * glass);
+        if (Ellipse(fx, fy, 61, 46, 5, 4) <= 0) c = {1.f, 1.f, 1.f};
+      } else if (part == helmet && port < 3) {
+        c = {0.22f, 0.12f, 0.04f};
+      } else if (part == helmet && port > 5 && port < 9 &&
+                 std::fmod(std::atan2(fy - 54, fx - 68) / (2 * Pi) * 8 + 8.f, 1.f) < 0.25f) {
+        c = Colour{0.8f, 0.65f, 0.4f} + Colour{0.2f, 0.2f, 0.2f} * key;
+      }
+      // A dark line along the outline keeps the edge crisp over any wall.
+      if (body > -1.6f) c = {0.03f, 0.03f, 0.05f};
       canvas.At(x, y) = c;
     }
   Picture16 picture{Width, Height, ToRgb565(canvas)};
