@@ -132,17 +132,23 @@ ObjectBuilder MakeTunnelTube(const std::vector<TubeRing>& rings) {
   return tube;
 }
 
+// A half sphere standing on the mouth, a little wider than it, with its pole
+// on the shaft's axis. Every ray that leaves the mouth meets it, and it
+// covers little more of the view than the mouth itself: the painter draws
+// all of it under the walls, so a small sky costs little.
 ObjectBuilder MakeTunnelSky(const TubeRing& mouth) {
   SphereShape shape;
-  shape.Radius = 9000;
+  shape.Radius = mouth.Radius * 1.25;
   shape.Rings = 12;
   shape.Segments = 24;
-  shape.LastRing = 4;  // 60 degrees from the zenith: all the shaft ever shows of it
+  shape.LastRing = 6;  // down to the equator, which lies in the mouth's plane
   shape.Inward = true;
   shape.TexelsAround = 256;
-  shape.TexelsDown = 384;
+  shape.TexelsDown = 372;  // the equator at V 186, the sky picture's horizon
   ObjectBuilder sky = MakeSphere(shape);
-  Translate(sky, mouth.Centre);
+  // The sphere's pole is at -Y: turn it onto the shaft's axis (a rotation,
+  // so the faces keep their inward side).
+  for (Point3& p : sky.Positions) p = mouth.Centre + mouth.Side * p.X - mouth.Along * p.Y + mouth.Up * p.Z;
   return sky;
 }
 

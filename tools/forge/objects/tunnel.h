@@ -32,7 +32,8 @@ std::vector<TubeRing> TunnelRings();
 // The tube through the rings, seen from inside; the texture wraps around
 // TextureTurns times and streams along it.
 ObjectBuilder MakeTunnelTube(const std::vector<TubeRing>& rings);
-// A dome of sky over the mouth of the shaft, seen from inside.
+// A dome of sky over the mouth of the shaft, seen from inside, its pole on
+// the shaft's axis.
 ObjectBuilder MakeTunnelSky(const TubeRing& mouth);
 // A faceted ball about 300 units across.
 ObjectBuilder MakeTunnelBall();

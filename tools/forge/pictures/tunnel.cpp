@@ -171,65 +171,51 @@ IndexedPicture PaintTunnelMetal() {
   return metal;
 }
 
-// The dome over the shaft: V runs from the zenith (0) down past the horizon
-// (row 186) to the dome's rim; U goes once around. Dusk blue overhead with
-// stars, rose and amber at the horizon, streaks of cloud, and a ringed planet
-// just off where the stopped camera looks up the shaft (26 degrees from the
-// zenith towards -Z: U 192, V 54), so the parked flyer does not hide it.
+// The dome over the shaft: V runs from the zenith (0) down to the horizon
+// (row 186, the dome's rim) and on into the dusk below it; U goes once
+// around. Dusk blue overhead with stars and a glowing nebula where the
+// stopped camera looks up the shaft, rose and amber at the horizon, streaks
+// of cloud.
 IndexedPicture PaintTunnelSky() {
   IndexedPicture sky = Indexed(TextureSide, TextureSide);
-  constexpr int Steps = 48;  // down the sky, four brightnesses of cloud on each
-  constexpr int PlanetFirst = Steps * 4;
+  constexpr int Steps = 64;  // down the sky, four brightnesses of cloud on each
   for (int step = 0; step < Steps; ++step) {
     const float t = step / float(Steps - 1);
-    Colour base;
-    if (t < 0.45f)
-      base = Mix({0.06f, 0.12f, 0.34f}, {0.30f, 0.16f, 0.45f}, t / 0.45f);
-    else if (t < 0.73f)
+    Colour base, cloud;
+    if (t < 0.45f) {
+      base = Mix({0.09f, 0.16f, 0.42f}, {0.30f, 0.16f, 0.45f}, t / 0.45f);
+      cloud = {0.95f, 0.55f, 1.0f};  // the nebula
+    } else if (t < 0.73f) {
       base = Mix({0.30f, 0.16f, 0.45f}, {0.95f, 0.45f, 0.40f}, (t - 0.45f) / 0.28f);
-    else if (t < 0.76f)
+      cloud = {1.0f, 0.92f, 0.85f};
+    } else if (t < 0.76f) {
       base = Mix({0.95f, 0.45f, 0.40f}, {1.0f, 0.80f, 0.45f}, (t - 0.73f) / 0.03f);
-    else
+      cloud = {1.0f, 0.92f, 0.85f};
+    } else {
       base = Mix({0.55f, 0.30f, 0.35f}, {0.10f, 0.05f, 0.12f}, (t - 0.76f) / 0.24f);
-    for (int cloud = 0; cloud < 4; ++cloud) {
-      const Colour c = Mix(base, {1.0f, 0.92f, 0.85f}, cloud * 0.2f);
-      const int i = step * 4 + cloud;
+      cloud = {1.0f, 0.92f, 0.85f};
+    }
+    for (int level = 0; level < 4; ++level) {
+      const Colour c = Mix(base, cloud, level * 0.22f);
+      const int i = step * 4 + level;
       sky.Palette[i * 3 + 0] = std::uint8_t(std::clamp(int(c.R * 255), 0, 255));
       sky.Palette[i * 3 + 1] = std::uint8_t(std::clamp(int(c.G * 255), 0, 255));
       sky.Palette[i * 3 + 2] = std::uint8_t(std::clamp(int(c.B * 255), 0, 255));
     }
   }
-  Ramp(sky, PlanetFirst, 255, {{0, {0.08f, 0.05f, 0.16f}}, {0.4f, {0.55f, 0.30f, 0.35f}}, {0.75f, {0.98f, 0.72f, 0.45f}},
-                               {1, {1.0f, 0.97f, 0.88f}}});
-  constexpr float PlanetU = 183, PlanetV = 45, PlanetRadius = 12;  // in V texels
-  constexpr float StretchU = 0.79f;  // U texels per V texel for a round shape there
   for (int y = 0; y < TextureSide; ++y)
     for (int x = 0; x < TextureSide; ++x) {
       const float t = std::min(1.f, y / 248.f);
       const float d = (Bayer4[(y & 3) * 4 + (x & 3)] + 0.5f) / 16.f;
       const int step = std::clamp(int(t * (Steps - 1) + d), 0, Steps - 1);
-      // Cloud streaks thicken towards the horizon.
+      // Cloud streaks thicken towards the horizon; overhead, the nebula's
+      // wisps fade out by 40 degrees from the zenith.
       const float streak = TileFractal(float(x), float(y) * 4.f, TextureSide, 4, 4, 91);
       float cloud = SmoothStep(0.5f, 0.8f, streak) * SmoothStep(0.25f, 0.7f, t) * 3.f;
-      const float star = LatticeValue(x, y, 93);
-      if (t < 0.5f && star > 0.993f) cloud = 3.f;
-      std::uint8_t index = std::uint8_t(step * 4 + std::clamp(int(cloud + d), 0, 3));
-      // The planet: lit from the upper left, banded, with a tilted ring.
-      const float px = (x + 0.5f - PlanetU) / StretchU / PlanetRadius, py = (y + 0.5f - PlanetV) / PlanetRadius;
-      const float r2 = px * px + py * py;
-      const float ringX = px * 0.9f + py * 0.44f, ringY = (py * 0.9f - px * 0.44f) * 4.f;
-      const float ringR = std::sqrt(ringX * ringX + ringY * ringY);
-      const bool onRing = ringR > 1.35f && ringR < 1.9f && !(r2 < 1.f && ringY < 0);
-      if (r2 < 1.f && !(onRing && ringY > 0)) {
-        const float z = std::sqrt(1.f - r2);
-        const float light = std::clamp(0.15f + 0.85f * (-px * 0.5f - py * 0.45f + z * 0.74f), 0.f, 1.f);
-        const float bands = 0.1f * std::sin(py * 11.f + 2.f * TileFractal(float(x), float(y), TextureSide, 8, 2, 97));
-        index = Level(light * 0.9f + bands, PlanetFirst, 255, x, y);
-      } else if (onRing) {
-        const float shade = ringR < 1.6f ? 0.85f : 0.6f;
-        index = Level(shade, PlanetFirst, 255, x, y);
-      }
-      sky.Indices[y * TextureSide + x] = index;
+      const float wisp = TileFractal(float(x), float(y), TextureSide, 4, 5, 95);
+      cloud += SmoothStep(0.45f, 0.75f, wisp) * (1.f - SmoothStep(0.1f, 0.45f, t)) * 3.f;
+      if (t < 0.5f && LatticeValue(x, y, 93) > 0.993f) cloud = 3.f;
+      sky.Indices[y * TextureSide + x] = std::uint8_t(step * 4 + std::clamp(int(cloud + d), 0, 3));
     }
   return sky;
 }
