@@ -1,5 +1,6 @@
 #include "engine/poly_list.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "engine/state.h"
@@ -8,10 +9,13 @@
 namespace engine {
 namespace {
 
-// Screen coordinates can be anything a projection gives; the winding test
-// wraps like 32-bit machine arithmetic instead of overflowing.
+// Screen coordinates and depths can be anything a projection gives: the depth
+// sum wraps like 32-bit machine arithmetic, and the winding test like 64-bit
+// arithmetic (only coordinates near the 32-bit limits could reach that),
+// instead of overflowing.
 constexpr std::uint32_t U(std::int32_t v) { return static_cast<std::uint32_t>(v); }
 constexpr std::int32_t S(std::uint32_t v) { return static_cast<std::int32_t>(v); }
+constexpr std::uint64_t W(std::int32_t v) { return static_cast<std::uint64_t>(std::int64_t{v}); }
 
 void Append(std::int32_t meshIndex, std::int32_t faceIndex, std::int32_t depth) {
   if (PolyCount >= MaxPolys) {
@@ -42,9 +46,12 @@ void CollectFaces(const Mesh& mesh, std::int32_t meshIndex) {
     const ProjectedVertex& c = mesh.Projected[face.C];
     // No near-plane clipping: a face touching the viewer's plane is dropped whole.
     if (a.Depth <= 0 || b.Depth <= 0 || c.Depth <= 0) continue;
-    // Front faces run one way round on screen (y grows downward).
-    const std::int32_t winding =
-        S((U(c.SX) - U(a.SX)) * (U(b.SY) - U(a.SY)) - (U(b.SX) - U(a.SX)) * (U(c.SY) - U(a.SY)));
+    // Front faces run one way round on screen (y grows downward). A face close
+    // to the viewer projects to coordinates of hundreds of thousands of pixels,
+    // whose cross products pass 32 bits: the test is made in 64 bits, so such a
+    // face is kept exactly when its true screen winding says so.
+    const std::int64_t winding = static_cast<std::int64_t>(
+        (W(c.SX) - W(a.SX)) * (W(b.SY) - W(a.SY)) - (W(b.SX) - W(a.SX)) * (W(c.SY) - W(a.SY)));
     if (winding <= 0) continue;
     if (a.SY < 0 && b.SY < 0 && c.SY < 0) continue;
     if (a.SY >= height && b.SY >= height && c.SY >= height) continue;

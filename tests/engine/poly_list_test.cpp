@@ -64,6 +64,10 @@ TEST_F(PolyListTest, FaceTests) {
       {"touches the last row", {0, 359, 10}, {0, 370, 10}, {10, 359, 10}, true},
       {"one corner at depth 0", {0, 0, 0}, {0, 10, 10}, {10, 0, 10}, false},
       {"one corner behind", {0, 0, 10}, {0, 10, 10}, {10, 0, -1}, false},
+      // A face close to the viewer: its winding (3.6e9) passes 32 bits, where
+      // it would read as negative for the front face and positive for the back.
+      {"large front face", {0, 0, 10}, {0, 60000, 10}, {60000, 0, 10}, true},
+      {"large back face", {0, 0, 10}, {60000, 0, 10}, {0, 60000, 10}, false},
   };
   for (const Case& c : cases) {
     meshes.assign(1, Mesh{});
