@@ -1,5 +1,7 @@
 #include "shell/clock.h"
 
+#include <pthread.h>
+
 #include <thread>
 
 #include "platform/time.h"
@@ -18,7 +20,10 @@ MillisecondSource Now = &platform::Milliseconds;
 std::atomic<bool> StopRequest{false};
 std::thread ClockThread;
 
+// The thread carries the name "clock" (ps, top, /proc/PID/task/*/comm), so a
+// debugger or a test can tell that loading is over and the show runs.
 void ClockLoop() {
+  pthread_setname_np(pthread_self(), "clock");
   while (!StopRequest.load(std::memory_order_relaxed)) ClockPass();
 }
 }  // namespace

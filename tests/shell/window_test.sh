@@ -18,6 +18,9 @@ geometry=$(xwininfo -id "$window")
 grep -q 'Width: 640' <<<"$geometry" || fail "client width: $geometry"
 grep -q 'Height: 480' <<<"$geometry" || fail "client height: $geometry"
 xprop -id "$window" WM_CLASS | grep -q '"ORVA."' || fail "class: $(xprop -id "$window" WM_CLASS)"
+# The window shows the loading picture while the data loads (seconds in a
+# sanitizer build); the keys below are meant for the running show.
+wait_for clock_running 120 >/dev/null || fail "the show did not start after loading; stderr: $(cat "$WORK_DIR/stderr")"
 
 sleep 1.5
 import -window "$window" "$WORK_DIR/during.png" || fail "screenshot"

@@ -48,6 +48,9 @@ x_answers() { xwininfo -root 2>/dev/null | grep -m 1 "Window id"; }
 main_window() { xwininfo -root -tree | awk '/"Quorvane"/ && /"ORVA\."/ {print $1; exit}'; }
 message_box() { xwininfo -root -tree | awk '/"Quorvane"/ && !/"ORVA\."/ {print $1; exit}'; }
 
+# The show's clock thread, named "clock", starts once loading is over.
+clock_running() { grep -lx clock /proc/"$SHOW_PID"/task/*/comm 2>/dev/null | head -n 1; }
+
 # wait_for COMMAND SECONDS: polls until COMMAND prints something; prints it.
 wait_for() {
   local found
