@@ -51,9 +51,24 @@ T NewtonRoot(T n) {
   }
 }
 
+// Newton's method starts from n itself, so a root takes a dozen or more
+// divisions; the light asks for one per lit vertex per frame. Roots of values
+// below 2^16 (every direct-mode light and camera-mode light ranges up to 255)
+// are remembered the first time they are asked for. The table holds the
+// iteration's own results, so it answers exactly as the iteration would;
+// 0 marks a value not asked for yet (only n = 0 has the root 0).
+constexpr std::uint32_t RememberedRoots = 1u << 16;
+std::uint16_t RootTable[RememberedRoots];
+
 // The same root for squared lengths that may exceed 32 bits; below 2^32 it is
 // ISqrt exactly.
 std::uint64_t Root(std::uint64_t n) {
+  if (n < RememberedRoots) {
+    std::uint16_t& root = RootTable[n];
+    if (root == 0)
+      root = static_cast<std::uint16_t>(NewtonRoot<std::uint32_t>(static_cast<std::uint32_t>(n)));
+    return root;
+  }
   if (n <= 0xFFFFFFFFu) return NewtonRoot<std::uint32_t>(static_cast<std::uint32_t>(n));
   return NewtonRoot<std::uint64_t>(n);
 }
