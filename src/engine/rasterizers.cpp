@@ -58,13 +58,41 @@ void SortCorners(Corner<N>& a, Corner<N>& b, Corner<N>& c) {
   if (a.Y > b.Y) std::swap(a, b);
 }
 
+// Division by a count of at most ReciprocalCounts without a divide
+// instruction: with 2^(s-1) < d <= 2^s, Magic = ceil(2^(31+s) / d) and
+// (n * Magic) >> (31 + s) equals n / d for every 0 <= n < 2^31. This is
+// Granlund and Montgomery's exact division by invariant integers: it holds
+// because Magic * d - 2^(31+s) < d <= 2^s. Magic stays below 2^32 + 1, so the
+// product of a value below 2^31 fits 63 bits.
+constexpr std::int64_t ReciprocalCounts = 1024;
+struct Reciprocal {
+  std::uint64_t Magic;
+  std::uint32_t Shift;
+};
+constexpr std::array<Reciprocal, ReciprocalCounts + 1> Reciprocals = [] {
+  std::array<Reciprocal, ReciprocalCounts + 1> table{};
+  for (std::uint64_t d = 1; d <= ReciprocalCounts; ++d) {
+    std::uint32_t s = 0;
+    while ((std::uint64_t{1} << s) < d) ++s;
+    const std::uint64_t power = std::uint64_t{1} << (31 + s);
+    table[d] = {(power + d - 1) / d, 31 + s};
+  }
+  return table;
+}();
+
 // (delta * 256) / count, truncated toward zero, for count > 0. Almost every
-// edge and span fits 32 bits, where the division is several times cheaper
-// than a 64-bit one and gives the same quotient; the rest divide in 64 bits.
+// edge and span has a small count and a delta that fits 32 bits once scaled:
+// it takes the reciprocal (the magnitude's quotient, signed afterwards, which
+// is truncation toward zero). The rest divide in 64 bits.
 inline std::int64_t FixedStep(std::int64_t delta, std::int64_t count) {
   constexpr std::int64_t Limit = std::int64_t{1} << 23;
-  if (delta > -Limit && delta < Limit && count <= 0x7FFFFFFF)
-    return static_cast<std::int32_t>(delta * 256) / static_cast<std::int32_t>(count);
+  if (delta > -Limit && delta < Limit && count <= ReciprocalCounts) {
+    const Reciprocal& r = Reciprocals[static_cast<std::size_t>(count)];
+    const std::int64_t sign = delta >> 63;  // 0 or -1
+    const std::uint64_t magnitude = static_cast<std::uint64_t>((delta ^ sign) - sign) * 256;
+    const std::int64_t quotient = static_cast<std::int64_t>((magnitude * r.Magic) >> r.Shift);
+    return (quotient ^ sign) - sign;
+  }
   return delta * 256 / count;
 }
 
