@@ -53,11 +53,11 @@ T NewtonRoot(T n) {
 
 // Newton's method starts from n itself, so a root takes a dozen or more
 // divisions; the light asks for one per lit vertex per frame. Roots of values
-// below 2^16 (every direct-mode light and camera-mode light ranges up to 255)
-// are remembered the first time they are asked for. The table holds the
+// below 2^20 (every direct-mode light, and camera-mode light ranges up to
+// 1023) are remembered the first time they are asked for. The table holds the
 // iteration's own results, so it answers exactly as the iteration would;
 // 0 marks a value not asked for yet (only n = 0 has the root 0).
-constexpr std::uint32_t RememberedRoots = 1u << 16;
+constexpr std::uint32_t RememberedRoots = 1u << 20;
 std::uint16_t RootTable[RememberedRoots];
 
 // The same root for squared lengths that may exceed 32 bits; below 2^32 it is
