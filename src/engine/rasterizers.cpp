@@ -298,6 +298,37 @@ void BlendPixels(Rgb565* pixel, std::int32_t count, Rgb565 colour) {
     pixel[n] = static_cast<Rgb565>(((pixel[n] >> 1) & 0x7BEF) + colour);
 }
 
+// Fills count pixels of an opaque span: pixel n gets pixelAt(accumulators
+// + n * steps), and the accumulators wrap, so adding n steps at once gives the
+// same low bits as adding one step n times. An opaque pixel depends only on
+// its own accumulators, so drawing it twice leaves what drawing it once does:
+// spans of four pixels or more go in blocks of four, the last block moved
+// back to end with the span, which saves the branches of a remainder loop on
+// the short spans that most triangles are made of.
+template <std::size_t N, typename PixelAt>
+inline void OpaqueSpan(Rgb565* pixel, std::int32_t count, std::array<std::uint32_t, N> acc,
+                       const std::array<std::uint32_t, N>& step, PixelAt pixelAt) {
+  const auto advance = [&step](std::array<std::uint32_t, N>& a) {
+#pragma GCC unroll 3
+    for (std::size_t k = 0; k < N; ++k) a[k] += step[k];
+  };
+  if (count < 4) {
+    for (std::int32_t n = 0; n < count; ++n, advance(acc)) pixel[n] = pixelAt(acc);
+    return;
+  }
+  const std::int32_t lastBlock = count - 4;
+  std::array<std::uint32_t, N> last;
+#pragma GCC unroll 3
+  for (std::size_t k = 0; k < N; ++k)
+    last[k] = acc[k] + static_cast<std::uint32_t>(lastBlock) * step[k];
+  for (std::int32_t n = 0; n < lastBlock; n += 4) {
+#pragma GCC unroll 4
+    for (std::int32_t m = 0; m < 4; ++m, advance(acc)) pixel[n + m] = pixelAt(acc);
+  }
+#pragma GCC unroll 4
+  for (std::int32_t m = 0; m < 4; ++m, advance(last)) pixel[lastBlock + m] = pixelAt(last);
+}
+
 }  // namespace
 
 void FillFlat(Rgb565* target, const Texture& texture, std::int32_t xA, std::int32_t yA,
@@ -326,10 +357,8 @@ void FillGouraud(Rgb565* target, const Texture& texture, std::int32_t xA, std::i
   const Rgb565* ramp = texture.Ramp;
   FillTriangle<1>(target, {xA, yA, {iA}}, {xB, yB, {iB}}, {xC, yC, {iC}}, LeftShaded(),
                   RightShaded(), [ramp](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
-                    std::uint32_t i = acc[0];
-#pragma GCC unroll 4
-                    for (std::int32_t n = 0; n < count; ++n, i += step[0])
-                      pixel[n] = ramp[Intensity(i)];
+                    OpaqueSpan(pixel, count, acc, step,
+                               [ramp](const auto& a) { return ramp[Intensity(a[0])]; });
                   });
 }
 
@@ -342,11 +371,9 @@ void FillTexture(Rgb565* target, const Texture& texture, std::int32_t xA, std::i
   FillTriangle<2>(target, {xA, yA, {uA, vA}}, {xB, yB, {uB, vB}}, {xC, yC, {uC, vC}},
                   LeftTextured(), RightTextured(),
                   [texels, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
-                    std::uint32_t u = acc[0];
-                    std::uint32_t v = acc[1];
-#pragma GCC unroll 4
-                    for (std::int32_t n = 0; n < count; ++n, u += step[0], v += step[1])
-                      pixel[n] = texels[TexelAddress(u, v, mask)];
+                    OpaqueSpan(pixel, count, acc, step, [texels, mask](const auto& a) {
+                      return texels[TexelAddress(a[0], a[1], mask)];
+                    });
                   });
 }
 
@@ -378,11 +405,9 @@ void FillTextureWide(Rgb565* target, const Texture& texture, std::int32_t xA, st
   FillTriangle<2>(target, {xA, yA, {uA, vA}}, {xB, yB, {uB, vB}}, {xC, yC, {uC, vC}},
                   LeftTextured(), RightTextured(),
                   [texels, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
-                    std::uint32_t u = acc[0];
-                    std::uint32_t v = acc[1];
-#pragma GCC unroll 4
-                    for (std::int32_t n = 0; n < count; ++n, u += step[0], v += step[1])
-                      pixel[n] = texels[WideTexelAddress(u, v, mask)];
+                    OpaqueSpan(pixel, count, acc, step, [texels, mask](const auto& a) {
+                      return texels[WideTexelAddress(a[0], a[1], mask)];
+                    });
                   });
 }
 
@@ -396,11 +421,9 @@ void FillTextureFlat(Rgb565* target, const Texture& texture, std::int32_t xA, st
   FillTriangle<2>(target, {xA, yA, {uA, vA}}, {xB, yB, {uB, vB}}, {xC, yC, {uC, vC}},
                   LeftTextured(), RightTextured(),
                   [indexed, shades, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
-                    std::uint32_t u = acc[0];
-                    std::uint32_t v = acc[1];
-#pragma GCC unroll 4
-                    for (std::int32_t n = 0; n < count; ++n, u += step[0], v += step[1])
-                      pixel[n] = shades[indexed[TexelAddress(u, v, mask)]];
+                    OpaqueSpan(pixel, count, acc, step, [indexed, shades, mask](const auto& a) {
+                      return shades[indexed[TexelAddress(a[0], a[1], mask)]];
+                    });
                   });
 }
 
@@ -416,12 +439,9 @@ void FillTextureGouraud(Rgb565* target, const Texture& texture, std::int32_t xA,
       target, {xA, yA, {iA, uA, vA}}, {xB, yB, {iB, uB, vB}}, {xC, yC, {iC, uC, vC}},
       LeftShadedTextured(), RightShadedTextured(),
       [indexed, shades, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
-        std::uint32_t i = acc[0];
-        std::uint32_t u = acc[1];
-        std::uint32_t v = acc[2];
-#pragma GCC unroll 4
-        for (std::int32_t n = 0; n < count; ++n, i += step[0], u += step[1], v += step[2])
-          pixel[n] = shades[ShadeRow(i) + indexed[TexelAddress(u, v, mask)]];
+        OpaqueSpan(pixel, count, acc, step, [indexed, shades, mask](const auto& a) {
+          return shades[ShadeRow(a[0]) + indexed[TexelAddress(a[1], a[2], mask)]];
+        });
       });
 }
 
@@ -437,12 +457,9 @@ void FillTextureGouraudWide(Rgb565* target, const Texture& texture, std::int32_t
       target, {xA, yA, {iA, uA, vA}}, {xB, yB, {iB, uB, vB}}, {xC, yC, {iC, uC, vC}},
       LeftShadedTextured(), RightShadedTextured(),
       [indexed, shades, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
-        std::uint32_t i = acc[0];
-        std::uint32_t u = acc[1];
-        std::uint32_t v = acc[2];
-#pragma GCC unroll 4
-        for (std::int32_t n = 0; n < count; ++n, i += step[0], u += step[1], v += step[2])
-          pixel[n] = shades[ShadeRow(i) + indexed[WideTexelAddress(u, v, mask)]];
+        OpaqueSpan(pixel, count, acc, step, [indexed, shades, mask](const auto& a) {
+          return shades[ShadeRow(a[0]) + indexed[WideTexelAddress(a[1], a[2], mask)]];
+        });
       });
 }
 
