@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "engine/state.h"
@@ -298,35 +299,40 @@ void BlendPixels(Rgb565* pixel, std::int32_t count, Rgb565 colour) {
     pixel[n] = static_cast<Rgb565>(((pixel[n] >> 1) & 0x7BEF) + colour);
 }
 
-// Fills count pixels of an opaque span: pixel n gets pixelAt(accumulators
-// + n * steps), and the accumulators wrap, so adding n steps at once gives the
-// same low bits as adding one step n times. An opaque pixel depends only on
-// its own accumulators, so drawing it twice leaves what drawing it once does:
-// spans of four pixels or more go in blocks of four, the last block moved
-// back to end with the span, which saves the branches of a remainder loop on
-// the short spans that most triangles are made of.
+// Fills count pixels (at least one) of an opaque span: pixel n gets
+// pixelAt(accumulators + n * steps). The accumulators wrap, so adding n steps
+// at once gives the same low bits as adding one step n times. An opaque pixel
+// depends only on its own accumulators, so drawing it twice leaves what
+// drawing it once does: the span is covered by groups of pixels that may
+// overlap, two pairs for two or three pixels, blocks of four from both ends
+// for more, which saves the branches of a remainder loop on the short spans
+// that most triangles are made of.
 template <std::size_t N, typename PixelAt>
-inline void OpaqueSpan(Rgb565* pixel, std::int32_t count, std::array<std::uint32_t, N> acc,
+inline void OpaqueSpan(Rgb565* pixel, std::int32_t count, const std::array<std::uint32_t, N>& start,
                        const std::array<std::uint32_t, N>& step, PixelAt pixelAt) {
-  const auto advance = [&step](std::array<std::uint32_t, N>& a) {
+  // Draws `width` pixels from pixel n on.
+  const auto group = [&](std::int32_t n, auto width) {
+    std::array<std::uint32_t, N> a;
 #pragma GCC unroll 3
-    for (std::size_t k = 0; k < N; ++k) a[k] += step[k];
+    for (std::size_t k = 0; k < N; ++k) a[k] = start[k] + static_cast<std::uint32_t>(n) * step[k];
+#pragma GCC unroll 4
+    for (std::int32_t m = 0; m < decltype(width)::value; ++m) {
+      pixel[n + m] = pixelAt(a);
+#pragma GCC unroll 3
+      for (std::size_t k = 0; k < N; ++k) a[k] += step[k];
+    }
   };
+  using One = std::integral_constant<std::int32_t, 1>;
+  using Two = std::integral_constant<std::int32_t, 2>;
+  using Four = std::integral_constant<std::int32_t, 4>;
   if (count < 4) {
-    for (std::int32_t n = 0; n < count; ++n, advance(acc)) pixel[n] = pixelAt(acc);
-    return;
+    if (count == 1) return group(0, One{});
+    group(0, Two{});
+    return group(count - 2, Two{});
   }
-  const std::int32_t lastBlock = count - 4;
-  std::array<std::uint32_t, N> last;
-#pragma GCC unroll 3
-  for (std::size_t k = 0; k < N; ++k)
-    last[k] = acc[k] + static_cast<std::uint32_t>(lastBlock) * step[k];
-  for (std::int32_t n = 0; n < lastBlock; n += 4) {
-#pragma GCC unroll 4
-    for (std::int32_t m = 0; m < 4; ++m, advance(acc)) pixel[n + m] = pixelAt(acc);
-  }
-#pragma GCC unroll 4
-  for (std::int32_t m = 0; m < 4; ++m, advance(last)) pixel[lastBlock + m] = pixelAt(last);
+  group(0, Four{});
+  for (std::int32_t n = 4; n < count - 4; n += 4) group(n, Four{});
+  group(count - 4, Four{});
 }
 
 }  // namespace
