@@ -137,15 +137,37 @@ void WalkEdge(const Corner<N>& p1, const Corner<N>& p2, const EdgeSide<N>& side,
     for (std::size_t k = 0; k < N; ++k) value[k] -= step[k] * row;
     row = 0;
   }
-  for (; row <= last; ++row) {
-    side.X[row] = static_cast<std::int32_t>(x / 256);
-    x += xStep;
+  // Row r holds the accumulators after r - row steps, whichever order the
+  // rows are written in, so the rows go in groups like an opaque span's
+  // pixels: two pairs for two or three rows, blocks of four from both ends for
+  // more (rows in the overlap get the same values twice).
+  const auto group = [&](std::int32_t first, std::int32_t width) {
+    const std::int64_t steps = first - row;
+    std::int64_t gx = x + xStep * steps;
+    std::array<std::int64_t, N> gv;
 #pragma GCC unroll 3
-    for (std::size_t k = 0; k < N; ++k) {
-      side.Values[k][row] = static_cast<std::int32_t>(value[k] >> 8);
-      value[k] += step[k];
+    for (std::size_t k = 0; k < N; ++k) gv[k] = value[k] + step[k] * steps;
+#pragma GCC unroll 4
+    for (std::int32_t m = 0; m < width; ++m) {
+      side.X[first + m] = static_cast<std::int32_t>(gx / 256);
+      gx += xStep;
+#pragma GCC unroll 3
+      for (std::size_t k = 0; k < N; ++k) {
+        side.Values[k][first + m] = static_cast<std::int32_t>(gv[k] >> 8);
+        gv[k] += step[k];
+      }
     }
+  };
+  const std::int32_t end = last + 1;
+  const std::int32_t rowCount = end - row;
+  if (rowCount < 4) {
+    if (rowCount == 1) return group(row, 1);
+    group(row, 2);
+    return group(end - 2, 2);
   }
+  group(row, 4);
+  for (std::int32_t r = row + 4; r < end - 4; r += 4) group(r, 4);
+  group(end - 4, 4);
 }
 
 // Sorts, walks the edges and hands every visible span to drawSpan as
