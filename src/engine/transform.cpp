@@ -112,9 +112,12 @@ Vector3 MinusCamera(const Vector3& v) {
   return {S(U(v.X) - U(CameraPos.X)), S(U(v.Y) - U(CameraPos.Y)), S(U(v.Z) - U(CameraPos.Z))};
 }
 
+// Place, Dot and ToCamera run for every vertex: they are always inlined, which
+// the compiler would not do on its own for Place's size.
+//
 // Rotation about X, then Y, then Z; the placement is added in the last two
 // steps, and each division applies to the sum of its two products.
-Vector3 Place(const Angles& a, const Vector3& position, const Vector3& v) {
+[[gnu::always_inline]] inline Vector3 Place(const Angles& a, const Vector3& position, const Vector3& v) {
   const std::int32_t y1 = S(U(v.Y) * U(a.c1) - U(v.Z) * U(a.s1)) / 512;
   const std::int32_t z1 = S(U(v.Y) * U(a.s1) + U(v.Z) * U(a.c1)) / 512;
   const std::int32_t x2 = S(U(v.X) * U(a.c2) + U(z1) * U(a.s2)) / 512;
@@ -124,11 +127,11 @@ Vector3 Place(const Angles& a, const Vector3& position, const Vector3& v) {
   return {x3, y3, z2};
 }
 
-std::int32_t Dot(const Vector3& axis, const Vector3& p) {
+[[gnu::always_inline]] inline std::int32_t Dot(const Vector3& axis, const Vector3& p) {
   return S(U(axis.X) * U(p.X) + U(axis.Y) * U(p.Y) + U(axis.Z) * U(p.Z)) / 512;
 }
 
-Vector3 ToCamera(const Camera& camera, const Vector3& p) {
+[[gnu::always_inline]] inline Vector3 ToCamera(const Camera& camera, const Vector3& p) {
   if (!camera.on) return p;
   return {Dot(camera.right, p), Dot(camera.up, p), Dot(camera.forward, p)};
 }
