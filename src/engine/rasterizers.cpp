@@ -53,7 +53,7 @@ struct EdgeSide {
 // keep their given order: with all three on one row, the span runs between
 // the first two.
 template <std::size_t N>
-void SortCorners(Corner<N>& a, Corner<N>& b, Corner<N>& c) {
+[[gnu::always_inline]] inline void SortCorners(Corner<N>& a, Corner<N>& b, Corner<N>& c) {
   if (a.Y > b.Y) std::swap(a, b);
   if (b.Y > c.Y) std::swap(b, c);
   if (a.Y > b.Y) std::swap(a, b);
