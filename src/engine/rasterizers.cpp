@@ -42,11 +42,10 @@ struct Corner {
   std::array<std::int32_t, N> Values;
 };
 
-// One side's tables: the x table and one table per carried attribute.
+// One side's edge table; N attributes are carried in each row's Values.
 template <std::size_t N>
 struct EdgeSide {
-  std::int32_t* X;
-  std::array<std::int32_t*, N> Values;
+  EdgeRow* Rows;
 };
 
 // Corners are swapped only when strictly out of order, so corners on one row
@@ -112,9 +111,9 @@ void WalkEdge(const Corner<N>& p1, const Corner<N>& p2, const EdgeSide<N>& side,
               std::int32_t rows) {
   if (p1.Y >= rows || p2.Y < 0) return;
   if (p1.Y == p2.Y) {
-    side.X[p1.Y] = p1.X;
+    side.Rows[p1.Y].X = p1.X;
 #pragma GCC unroll 3
-    for (std::size_t k = 0; k < N; ++k) side.Values[k][p1.Y] = p1.Values[k];
+    for (std::size_t k = 0; k < N; ++k) side.Rows[p1.Y].Values[k] = p1.Values[k];
     return;
   }
   const std::int32_t last = p2.Y < rows ? p2.Y : rows - 1;
@@ -149,11 +148,12 @@ void WalkEdge(const Corner<N>& p1, const Corner<N>& p2, const EdgeSide<N>& side,
     for (std::size_t k = 0; k < N; ++k) gv[k] = value[k] + step[k] * steps;
 #pragma GCC unroll 4
     for (std::int32_t m = 0; m < width; ++m) {
-      side.X[first + m] = static_cast<std::int32_t>(gx / 256);
+      EdgeRow& edge = side.Rows[first + m];
+      edge.X = static_cast<std::int32_t>(gx / 256);
       gx += xStep;
 #pragma GCC unroll 3
       for (std::size_t k = 0; k < N; ++k) {
-        side.Values[k][first + m] = static_cast<std::int32_t>(gv[k] >> 8);
+        edge.Values[k] = static_cast<std::int32_t>(gv[k] >> 8);
         gv[k] += step[k];
       }
     }
@@ -188,8 +188,10 @@ void FillTriangle(Rgb565* target, Corner<N> a, Corner<N> b, Corner<N> c, const E
   const std::int32_t first = a.Y > 0 ? a.Y : 0;
   const std::int32_t last = c.Y < rows ? c.Y : rows - 1;
   for (std::int32_t y = first; y <= last; ++y) {
-    std::int32_t xl = left.X[y];
-    std::int32_t xr = right.X[y];
+    const EdgeRow& leftRow = left.Rows[y];
+    const EdgeRow& rightRow = right.Rows[y];
+    std::int32_t xl = leftRow.X;
+    std::int32_t xr = rightRow.X;
     if constexpr (N > 0) {
       if (xl == xr) continue;
     }
@@ -197,8 +199,8 @@ void FillTriangle(Rgb565* target, Corner<N> a, Corner<N> b, Corner<N> c, const E
     std::array<std::int32_t, N> vr;
 #pragma GCC unroll 3
     for (std::size_t k = 0; k < N; ++k) {
-      vl[k] = left.Values[k][y];
-      vr[k] = right.Values[k][y];
+      vl[k] = leftRow.Values[k];
+      vr[k] = rightRow.Values[k];
     }
     if (xl > xr) {
       std::swap(xl, xr);
@@ -238,14 +240,14 @@ void FillTriangle(Rgb565* target, Corner<N> a, Corner<N> b, Corner<N> c, const E
   }
 }
 
-EdgeSide<0> LeftBare() { return {LeftX, {}}; }
-EdgeSide<0> RightBare() { return {RightX, {}}; }
-EdgeSide<1> LeftShaded() { return {LeftX, {LeftShade}}; }
-EdgeSide<1> RightShaded() { return {RightX, {RightShade}}; }
-EdgeSide<2> LeftTextured() { return {LeftX, {LeftU, LeftV}}; }
-EdgeSide<2> RightTextured() { return {RightX, {RightU, RightV}}; }
-EdgeSide<3> LeftShadedTextured() { return {LeftX, {LeftShade, LeftU, LeftV}}; }
-EdgeSide<3> RightShadedTextured() { return {RightX, {RightShade, RightU, RightV}}; }
+template <std::size_t N>
+EdgeSide<N> LeftSide() {
+  return {LeftEdge};
+}
+template <std::size_t N>
+EdgeSide<N> RightSide() {
+  return {RightEdge};
+}
 
 // Texel addresses from 8.8 accumulators: v * 256 + u or v * 512 + u, masked
 // to the texture's texel count (a power of two) so that coordinates outside
@@ -363,7 +365,7 @@ void FillFlat(Rgb565* target, const Texture& texture, std::int32_t xA, std::int3
               std::int32_t xB, std::int32_t yB, std::int32_t xC, std::int32_t yC,
               std::int32_t level) {
   const Rgb565 colour = texture.Ramp[level & 0xFF];
-  FillTriangle<0>(target, {xA, yA, {}}, {xB, yB, {}}, {xC, yC, {}}, LeftBare(), RightBare(),
+  FillTriangle<0>(target, {xA, yA, {}}, {xB, yB, {}}, {xC, yC, {}}, LeftSide<0>(), RightSide<0>(),
                   [colour](Rgb565* pixel, std::int32_t count, auto, auto) {
                     FillPixels(pixel, count, colour);
                   });
@@ -373,7 +375,7 @@ void FillBlend(Rgb565* target, const Texture& texture, std::int32_t xA, std::int
                std::int32_t xB, std::int32_t yB, std::int32_t xC, std::int32_t yC,
                std::int32_t level) {
   const Rgb565 colour = texture.Ramp[level & 0xFF];
-  FillTriangle<0>(target, {xA, yA, {}}, {xB, yB, {}}, {xC, yC, {}}, LeftBare(), RightBare(),
+  FillTriangle<0>(target, {xA, yA, {}}, {xB, yB, {}}, {xC, yC, {}}, LeftSide<0>(), RightSide<0>(),
                   [colour](Rgb565* pixel, std::int32_t count, auto, auto) {
                     BlendPixels(pixel, count, colour);
                   });
@@ -383,8 +385,8 @@ void FillGouraud(Rgb565* target, const Texture& texture, std::int32_t xA, std::i
                  std::int32_t xB, std::int32_t yB, std::int32_t xC, std::int32_t yC,
                  std::int32_t iA, std::int32_t iB, std::int32_t iC) {
   const Rgb565* ramp = texture.Ramp;
-  FillTriangle<1>(target, {xA, yA, {iA}}, {xB, yB, {iB}}, {xC, yC, {iC}}, LeftShaded(),
-                  RightShaded(), [ramp](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
+  FillTriangle<1>(target, {xA, yA, {iA}}, {xB, yB, {iB}}, {xC, yC, {iC}}, LeftSide<1>(),
+                  RightSide<1>(), [ramp](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
                     OpaqueSpan(pixel, count, acc, step,
                                [ramp](const auto& a) { return ramp[Intensity(a[0])]; });
                   });
@@ -397,7 +399,7 @@ void FillTexture(Rgb565* target, const Texture& texture, std::int32_t xA, std::i
   const Rgb565* texels = texture.Pixels;
   const std::uint32_t mask = TexelMask(texture);
   FillTriangle<2>(target, {xA, yA, {uA, vA}}, {xB, yB, {uB, vB}}, {xC, yC, {uC, vC}},
-                  LeftTextured(), RightTextured(),
+                  LeftSide<2>(), RightSide<2>(),
                   [texels, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
                     OpaqueSpan(pixel, count, acc, step, [texels, mask](const auto& a) {
                       return texels[TexelAddress(a[0], a[1], mask)];
@@ -412,7 +414,7 @@ void FillTextureKeyed(Rgb565* target, const Texture& texture, std::int32_t xA, s
   const Rgb565* texels = texture.Pixels;
   const std::uint32_t mask = TexelMask(texture);
   FillTriangle<2>(target, {xA, yA, {uA, vA}}, {xB, yB, {uB, vB}}, {xC, yC, {uC, vC}},
-                  LeftTextured(), RightTextured(),
+                  LeftSide<2>(), RightSide<2>(),
                   [texels, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
                     std::uint32_t u = acc[0];
                     std::uint32_t v = acc[1];
@@ -431,7 +433,7 @@ void FillTextureWide(Rgb565* target, const Texture& texture, std::int32_t xA, st
   const Rgb565* texels = texture.Pixels;
   const std::uint32_t mask = TexelMask(texture);
   FillTriangle<2>(target, {xA, yA, {uA, vA}}, {xB, yB, {uB, vB}}, {xC, yC, {uC, vC}},
-                  LeftTextured(), RightTextured(),
+                  LeftSide<2>(), RightSide<2>(),
                   [texels, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
                     OpaqueSpan(pixel, count, acc, step, [texels, mask](const auto& a) {
                       return texels[WideTexelAddress(a[0], a[1], mask)];
@@ -447,7 +449,7 @@ void FillTextureFlat(Rgb565* target, const Texture& texture, std::int32_t xA, st
   const Rgb565* shades = texture.ShadeTable + (level & 0xFF) * 256;
   const std::uint32_t mask = TexelMask(texture);
   FillTriangle<2>(target, {xA, yA, {uA, vA}}, {xB, yB, {uB, vB}}, {xC, yC, {uC, vC}},
-                  LeftTextured(), RightTextured(),
+                  LeftSide<2>(), RightSide<2>(),
                   [indexed, shades, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
                     OpaqueSpan(pixel, count, acc, step, [indexed, shades, mask](const auto& a) {
                       return shades[indexed[TexelAddress(a[0], a[1], mask)]];
@@ -465,7 +467,7 @@ void FillTextureGouraud(Rgb565* target, const Texture& texture, std::int32_t xA,
   const std::uint32_t mask = TexelMask(texture);
   FillTriangle<3>(
       target, {xA, yA, {iA, uA, vA}}, {xB, yB, {iB, uB, vB}}, {xC, yC, {iC, uC, vC}},
-      LeftShadedTextured(), RightShadedTextured(),
+      LeftSide<3>(), RightSide<3>(),
       [indexed, shades, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
         OpaqueSpan(pixel, count, acc, step, [indexed, shades, mask](const auto& a) {
           return shades[ShadeRow(a[0]) + indexed[TexelAddress(a[1], a[2], mask)]];
@@ -483,7 +485,7 @@ void FillTextureGouraudWide(Rgb565* target, const Texture& texture, std::int32_t
   const std::uint32_t mask = TexelMask(texture);
   FillTriangle<3>(
       target, {xA, yA, {iA, uA, vA}}, {xB, yB, {iB, uB, vB}}, {xC, yC, {iC, uC, vC}},
-      LeftShadedTextured(), RightShadedTextured(),
+      LeftSide<3>(), RightSide<3>(),
       [indexed, shades, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
         OpaqueSpan(pixel, count, acc, step, [indexed, shades, mask](const auto& a) {
           return shades[ShadeRow(a[0]) + indexed[WideTexelAddress(a[1], a[2], mask)]];
