@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "engine/state.h"
@@ -41,30 +42,57 @@ struct Corner {
   std::array<std::int32_t, N> Values;
 };
 
-// One side's tables: the x table and one table per carried attribute.
+// One side's edge table; N attributes are carried in each row's Values.
 template <std::size_t N>
 struct EdgeSide {
-  std::int32_t* X;
-  std::array<std::int32_t*, N> Values;
+  EdgeRow* Rows;
 };
 
 // Corners are swapped only when strictly out of order, so corners on one row
 // keep their given order: with all three on one row, the span runs between
 // the first two.
 template <std::size_t N>
-void SortCorners(Corner<N>& a, Corner<N>& b, Corner<N>& c) {
+[[gnu::always_inline]] inline void SortCorners(Corner<N>& a, Corner<N>& b, Corner<N>& c) {
   if (a.Y > b.Y) std::swap(a, b);
   if (b.Y > c.Y) std::swap(b, c);
   if (a.Y > b.Y) std::swap(a, b);
 }
 
+// Division by a count of at most ReciprocalCounts without a divide
+// instruction: with 2^(s-1) < d <= 2^s, Magic = ceil(2^(31+s) / d) and
+// (n * Magic) >> (31 + s) equals n / d for every 0 <= n < 2^31. This is
+// Granlund and Montgomery's exact division by invariant integers: it holds
+// because Magic * d - 2^(31+s) < d <= 2^s. Magic stays below 2^32 + 1, so the
+// product of a value below 2^31 fits 63 bits.
+constexpr std::int64_t ReciprocalCounts = 1024;
+struct Reciprocal {
+  std::uint64_t Magic;
+  std::uint32_t Shift;
+};
+constexpr std::array<Reciprocal, ReciprocalCounts + 1> Reciprocals = [] {
+  std::array<Reciprocal, ReciprocalCounts + 1> table{};
+  for (std::uint64_t d = 1; d <= ReciprocalCounts; ++d) {
+    std::uint32_t s = 0;
+    while ((std::uint64_t{1} << s) < d) ++s;
+    const std::uint64_t power = std::uint64_t{1} << (31 + s);
+    table[d] = {(power + d - 1) / d, 31 + s};
+  }
+  return table;
+}();
+
 // (delta * 256) / count, truncated toward zero, for count > 0. Almost every
-// edge and span fits 32 bits, where the division is several times cheaper
-// than a 64-bit one and gives the same quotient; the rest divide in 64 bits.
+// edge and span has a small count and a delta that fits 32 bits once scaled:
+// it takes the reciprocal (the magnitude's quotient, signed afterwards, which
+// is truncation toward zero). The rest divide in 64 bits.
 inline std::int64_t FixedStep(std::int64_t delta, std::int64_t count) {
   constexpr std::int64_t Limit = std::int64_t{1} << 23;
-  if (delta > -Limit && delta < Limit && count <= 0x7FFFFFFF)
-    return static_cast<std::int32_t>(delta * 256) / static_cast<std::int32_t>(count);
+  if (delta > -Limit && delta < Limit && count <= ReciprocalCounts) {
+    const Reciprocal& r = Reciprocals[static_cast<std::size_t>(count)];
+    const std::int64_t sign = delta >> 63;  // 0 or -1
+    const std::uint64_t magnitude = static_cast<std::uint64_t>((delta ^ sign) - sign) * 256;
+    const std::int64_t quotient = static_cast<std::int64_t>((magnitude * r.Magic) >> r.Shift);
+    return (quotient ^ sign) - sign;
+  }
   return delta * 256 / count;
 }
 
@@ -83,9 +111,9 @@ void WalkEdge(const Corner<N>& p1, const Corner<N>& p2, const EdgeSide<N>& side,
               std::int32_t rows) {
   if (p1.Y >= rows || p2.Y < 0) return;
   if (p1.Y == p2.Y) {
-    side.X[p1.Y] = p1.X;
+    side.Rows[p1.Y].X = p1.X;
 #pragma GCC unroll 3
-    for (std::size_t k = 0; k < N; ++k) side.Values[k][p1.Y] = p1.Values[k];
+    for (std::size_t k = 0; k < N; ++k) side.Rows[p1.Y].Values[k] = p1.Values[k];
     return;
   }
   const std::int32_t last = p2.Y < rows ? p2.Y : rows - 1;
@@ -108,15 +136,38 @@ void WalkEdge(const Corner<N>& p1, const Corner<N>& p2, const EdgeSide<N>& side,
     for (std::size_t k = 0; k < N; ++k) value[k] -= step[k] * row;
     row = 0;
   }
-  for (; row <= last; ++row) {
-    side.X[row] = static_cast<std::int32_t>(x / 256);
-    x += xStep;
+  // Row r holds the accumulators after r - row steps, whichever order the
+  // rows are written in, so the rows go in groups like an opaque span's
+  // pixels: two pairs for two or three rows, blocks of four from both ends for
+  // more (rows in the overlap get the same values twice).
+  const auto group = [&](std::int32_t first, std::int32_t width) {
+    const std::int64_t steps = first - row;
+    std::int64_t gx = x + xStep * steps;
+    std::array<std::int64_t, N> gv;
 #pragma GCC unroll 3
-    for (std::size_t k = 0; k < N; ++k) {
-      side.Values[k][row] = static_cast<std::int32_t>(value[k] >> 8);
-      value[k] += step[k];
+    for (std::size_t k = 0; k < N; ++k) gv[k] = value[k] + step[k] * steps;
+#pragma GCC unroll 4
+    for (std::int32_t m = 0; m < width; ++m) {
+      EdgeRow& edge = side.Rows[first + m];
+      edge.X = static_cast<std::int32_t>(gx / 256);
+      gx += xStep;
+#pragma GCC unroll 3
+      for (std::size_t k = 0; k < N; ++k) {
+        edge.Values[k] = static_cast<std::int32_t>(gv[k] >> 8);
+        gv[k] += step[k];
+      }
     }
+  };
+  const std::int32_t end = last + 1;
+  const std::int32_t rowCount = end - row;
+  if (rowCount < 4) {
+    if (rowCount == 1) return group(row, 1);
+    group(row, 2);
+    return group(end - 2, 2);
   }
+  group(row, 4);
+  for (std::int32_t r = row + 4; r < end - 4; r += 4) group(r, 4);
+  group(end - 4, 4);
 }
 
 // Sorts, walks the edges and hands every visible span to drawSpan as
@@ -137,8 +188,10 @@ void FillTriangle(Rgb565* target, Corner<N> a, Corner<N> b, Corner<N> c, const E
   const std::int32_t first = a.Y > 0 ? a.Y : 0;
   const std::int32_t last = c.Y < rows ? c.Y : rows - 1;
   for (std::int32_t y = first; y <= last; ++y) {
-    std::int32_t xl = left.X[y];
-    std::int32_t xr = right.X[y];
+    const EdgeRow& leftRow = left.Rows[y];
+    const EdgeRow& rightRow = right.Rows[y];
+    std::int32_t xl = leftRow.X;
+    std::int32_t xr = rightRow.X;
     if constexpr (N > 0) {
       if (xl == xr) continue;
     }
@@ -146,8 +199,8 @@ void FillTriangle(Rgb565* target, Corner<N> a, Corner<N> b, Corner<N> c, const E
     std::array<std::int32_t, N> vr;
 #pragma GCC unroll 3
     for (std::size_t k = 0; k < N; ++k) {
-      vl[k] = left.Values[k][y];
-      vr[k] = right.Values[k][y];
+      vl[k] = leftRow.Values[k];
+      vr[k] = rightRow.Values[k];
     }
     if (xl > xr) {
       std::swap(xl, xr);
@@ -187,14 +240,14 @@ void FillTriangle(Rgb565* target, Corner<N> a, Corner<N> b, Corner<N> c, const E
   }
 }
 
-EdgeSide<0> LeftBare() { return {LeftX, {}}; }
-EdgeSide<0> RightBare() { return {RightX, {}}; }
-EdgeSide<1> LeftShaded() { return {LeftX, {LeftShade}}; }
-EdgeSide<1> RightShaded() { return {RightX, {RightShade}}; }
-EdgeSide<2> LeftTextured() { return {LeftX, {LeftU, LeftV}}; }
-EdgeSide<2> RightTextured() { return {RightX, {RightU, RightV}}; }
-EdgeSide<3> LeftShadedTextured() { return {LeftX, {LeftShade, LeftU, LeftV}}; }
-EdgeSide<3> RightShadedTextured() { return {RightX, {RightShade, RightU, RightV}}; }
+template <std::size_t N>
+EdgeSide<N> LeftSide() {
+  return {LeftEdge};
+}
+template <std::size_t N>
+EdgeSide<N> RightSide() {
+  return {RightEdge};
+}
 
 // Texel addresses from 8.8 accumulators: v * 256 + u or v * 512 + u, masked
 // to the texture's texel count (a power of two) so that coordinates outside
@@ -270,13 +323,49 @@ void BlendPixels(Rgb565* pixel, std::int32_t count, Rgb565 colour) {
     pixel[n] = static_cast<Rgb565>(((pixel[n] >> 1) & 0x7BEF) + colour);
 }
 
+// Fills count pixels (at least one) of an opaque span: pixel n gets
+// pixelAt(accumulators + n * steps). The accumulators wrap, so adding n steps
+// at once gives the same low bits as adding one step n times. An opaque pixel
+// depends only on its own accumulators, so drawing it twice leaves what
+// drawing it once does: the span is covered by groups of pixels that may
+// overlap, two pairs for two or three pixels, blocks of four from both ends
+// for more, which saves the branches of a remainder loop on the short spans
+// that most triangles are made of.
+template <std::size_t N, typename PixelAt>
+inline void OpaqueSpan(Rgb565* pixel, std::int32_t count, const std::array<std::uint32_t, N>& start,
+                       const std::array<std::uint32_t, N>& step, PixelAt pixelAt) {
+  // Draws `width` pixels from pixel n on.
+  const auto group = [&](std::int32_t n, auto width) {
+    std::array<std::uint32_t, N> a;
+#pragma GCC unroll 3
+    for (std::size_t k = 0; k < N; ++k) a[k] = start[k] + static_cast<std::uint32_t>(n) * step[k];
+#pragma GCC unroll 4
+    for (std::int32_t m = 0; m < decltype(width)::value; ++m) {
+      pixel[n + m] = pixelAt(a);
+#pragma GCC unroll 3
+      for (std::size_t k = 0; k < N; ++k) a[k] += step[k];
+    }
+  };
+  using One = std::integral_constant<std::int32_t, 1>;
+  using Two = std::integral_constant<std::int32_t, 2>;
+  using Four = std::integral_constant<std::int32_t, 4>;
+  if (count < 4) {
+    if (count == 1) return group(0, One{});
+    group(0, Two{});
+    return group(count - 2, Two{});
+  }
+  group(0, Four{});
+  for (std::int32_t n = 4; n < count - 4; n += 4) group(n, Four{});
+  group(count - 4, Four{});
+}
+
 }  // namespace
 
 void FillFlat(Rgb565* target, const Texture& texture, std::int32_t xA, std::int32_t yA,
               std::int32_t xB, std::int32_t yB, std::int32_t xC, std::int32_t yC,
               std::int32_t level) {
   const Rgb565 colour = texture.Ramp[level & 0xFF];
-  FillTriangle<0>(target, {xA, yA, {}}, {xB, yB, {}}, {xC, yC, {}}, LeftBare(), RightBare(),
+  FillTriangle<0>(target, {xA, yA, {}}, {xB, yB, {}}, {xC, yC, {}}, LeftSide<0>(), RightSide<0>(),
                   [colour](Rgb565* pixel, std::int32_t count, auto, auto) {
                     FillPixels(pixel, count, colour);
                   });
@@ -286,7 +375,7 @@ void FillBlend(Rgb565* target, const Texture& texture, std::int32_t xA, std::int
                std::int32_t xB, std::int32_t yB, std::int32_t xC, std::int32_t yC,
                std::int32_t level) {
   const Rgb565 colour = texture.Ramp[level & 0xFF];
-  FillTriangle<0>(target, {xA, yA, {}}, {xB, yB, {}}, {xC, yC, {}}, LeftBare(), RightBare(),
+  FillTriangle<0>(target, {xA, yA, {}}, {xB, yB, {}}, {xC, yC, {}}, LeftSide<0>(), RightSide<0>(),
                   [colour](Rgb565* pixel, std::int32_t count, auto, auto) {
                     BlendPixels(pixel, count, colour);
                   });
@@ -296,12 +385,10 @@ void FillGouraud(Rgb565* target, const Texture& texture, std::int32_t xA, std::i
                  std::int32_t xB, std::int32_t yB, std::int32_t xC, std::int32_t yC,
                  std::int32_t iA, std::int32_t iB, std::int32_t iC) {
   const Rgb565* ramp = texture.Ramp;
-  FillTriangle<1>(target, {xA, yA, {iA}}, {xB, yB, {iB}}, {xC, yC, {iC}}, LeftShaded(),
-                  RightShaded(), [ramp](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
-                    std::uint32_t i = acc[0];
-#pragma GCC unroll 4
-                    for (std::int32_t n = 0; n < count; ++n, i += step[0])
-                      pixel[n] = ramp[Intensity(i)];
+  FillTriangle<1>(target, {xA, yA, {iA}}, {xB, yB, {iB}}, {xC, yC, {iC}}, LeftSide<1>(),
+                  RightSide<1>(), [ramp](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
+                    OpaqueSpan(pixel, count, acc, step,
+                               [ramp](const auto& a) { return ramp[Intensity(a[0])]; });
                   });
 }
 
@@ -312,13 +399,11 @@ void FillTexture(Rgb565* target, const Texture& texture, std::int32_t xA, std::i
   const Rgb565* texels = texture.Pixels;
   const std::uint32_t mask = TexelMask(texture);
   FillTriangle<2>(target, {xA, yA, {uA, vA}}, {xB, yB, {uB, vB}}, {xC, yC, {uC, vC}},
-                  LeftTextured(), RightTextured(),
+                  LeftSide<2>(), RightSide<2>(),
                   [texels, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
-                    std::uint32_t u = acc[0];
-                    std::uint32_t v = acc[1];
-#pragma GCC unroll 4
-                    for (std::int32_t n = 0; n < count; ++n, u += step[0], v += step[1])
-                      pixel[n] = texels[TexelAddress(u, v, mask)];
+                    OpaqueSpan(pixel, count, acc, step, [texels, mask](const auto& a) {
+                      return texels[TexelAddress(a[0], a[1], mask)];
+                    });
                   });
 }
 
@@ -329,7 +414,7 @@ void FillTextureKeyed(Rgb565* target, const Texture& texture, std::int32_t xA, s
   const Rgb565* texels = texture.Pixels;
   const std::uint32_t mask = TexelMask(texture);
   FillTriangle<2>(target, {xA, yA, {uA, vA}}, {xB, yB, {uB, vB}}, {xC, yC, {uC, vC}},
-                  LeftTextured(), RightTextured(),
+                  LeftSide<2>(), RightSide<2>(),
                   [texels, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
                     std::uint32_t u = acc[0];
                     std::uint32_t v = acc[1];
@@ -348,13 +433,11 @@ void FillTextureWide(Rgb565* target, const Texture& texture, std::int32_t xA, st
   const Rgb565* texels = texture.Pixels;
   const std::uint32_t mask = TexelMask(texture);
   FillTriangle<2>(target, {xA, yA, {uA, vA}}, {xB, yB, {uB, vB}}, {xC, yC, {uC, vC}},
-                  LeftTextured(), RightTextured(),
+                  LeftSide<2>(), RightSide<2>(),
                   [texels, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
-                    std::uint32_t u = acc[0];
-                    std::uint32_t v = acc[1];
-#pragma GCC unroll 4
-                    for (std::int32_t n = 0; n < count; ++n, u += step[0], v += step[1])
-                      pixel[n] = texels[WideTexelAddress(u, v, mask)];
+                    OpaqueSpan(pixel, count, acc, step, [texels, mask](const auto& a) {
+                      return texels[WideTexelAddress(a[0], a[1], mask)];
+                    });
                   });
 }
 
@@ -366,13 +449,11 @@ void FillTextureFlat(Rgb565* target, const Texture& texture, std::int32_t xA, st
   const Rgb565* shades = texture.ShadeTable + (level & 0xFF) * 256;
   const std::uint32_t mask = TexelMask(texture);
   FillTriangle<2>(target, {xA, yA, {uA, vA}}, {xB, yB, {uB, vB}}, {xC, yC, {uC, vC}},
-                  LeftTextured(), RightTextured(),
+                  LeftSide<2>(), RightSide<2>(),
                   [indexed, shades, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
-                    std::uint32_t u = acc[0];
-                    std::uint32_t v = acc[1];
-#pragma GCC unroll 4
-                    for (std::int32_t n = 0; n < count; ++n, u += step[0], v += step[1])
-                      pixel[n] = shades[indexed[TexelAddress(u, v, mask)]];
+                    OpaqueSpan(pixel, count, acc, step, [indexed, shades, mask](const auto& a) {
+                      return shades[indexed[TexelAddress(a[0], a[1], mask)]];
+                    });
                   });
 }
 
@@ -386,14 +467,11 @@ void FillTextureGouraud(Rgb565* target, const Texture& texture, std::int32_t xA,
   const std::uint32_t mask = TexelMask(texture);
   FillTriangle<3>(
       target, {xA, yA, {iA, uA, vA}}, {xB, yB, {iB, uB, vB}}, {xC, yC, {iC, uC, vC}},
-      LeftShadedTextured(), RightShadedTextured(),
+      LeftSide<3>(), RightSide<3>(),
       [indexed, shades, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
-        std::uint32_t i = acc[0];
-        std::uint32_t u = acc[1];
-        std::uint32_t v = acc[2];
-#pragma GCC unroll 4
-        for (std::int32_t n = 0; n < count; ++n, i += step[0], u += step[1], v += step[2])
-          pixel[n] = shades[ShadeRow(i) + indexed[TexelAddress(u, v, mask)]];
+        OpaqueSpan(pixel, count, acc, step, [indexed, shades, mask](const auto& a) {
+          return shades[ShadeRow(a[0]) + indexed[TexelAddress(a[1], a[2], mask)]];
+        });
       });
 }
 
@@ -407,14 +485,11 @@ void FillTextureGouraudWide(Rgb565* target, const Texture& texture, std::int32_t
   const std::uint32_t mask = TexelMask(texture);
   FillTriangle<3>(
       target, {xA, yA, {iA, uA, vA}}, {xB, yB, {iB, uB, vB}}, {xC, yC, {iC, uC, vC}},
-      LeftShadedTextured(), RightShadedTextured(),
+      LeftSide<3>(), RightSide<3>(),
       [indexed, shades, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
-        std::uint32_t i = acc[0];
-        std::uint32_t u = acc[1];
-        std::uint32_t v = acc[2];
-#pragma GCC unroll 4
-        for (std::int32_t n = 0; n < count; ++n, i += step[0], u += step[1], v += step[2])
-          pixel[n] = shades[ShadeRow(i) + indexed[WideTexelAddress(u, v, mask)]];
+        OpaqueSpan(pixel, count, acc, step, [indexed, shades, mask](const auto& a) {
+          return shades[ShadeRow(a[0]) + indexed[WideTexelAddress(a[1], a[2], mask)]];
+        });
       });
 }
 

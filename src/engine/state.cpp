@@ -17,13 +17,7 @@ std::int32_t PolyDepth[MaxPolys];
 std::int32_t PolyCount = 0;
 std::int32_t PolyDropped = 0;
 
-std::int32_t LeftX[EdgeTableLines];
-std::int32_t RightX[EdgeTableLines];
-std::int32_t LeftShade[EdgeTableLines];
-std::int32_t RightShade[EdgeTableLines];
-std::int32_t LeftU[EdgeTableLines];
-std::int32_t LeftV[EdgeTableLines];
-std::int32_t RightU[EdgeTableLines];
-std::int32_t RightV[EdgeTableLines];
+EdgeRow LeftEdge[EdgeTableLines];
+EdgeRow RightEdge[EdgeTableLines];
 
 }  // namespace engine

@@ -35,13 +35,14 @@ extern std::int32_t PolyCount;
 // list full; they were not drawn. The show's scenes keep this at 0.
 extern std::int32_t PolyDropped;
 
-extern std::int32_t LeftX[EdgeTableLines];
-extern std::int32_t RightX[EdgeTableLines];
-extern std::int32_t LeftShade[EdgeTableLines];
-extern std::int32_t RightShade[EdgeTableLines];
-extern std::int32_t LeftU[EdgeTableLines];
-extern std::int32_t LeftV[EdgeTableLines];
-extern std::int32_t RightU[EdgeTableLines];
-extern std::int32_t RightV[EdgeTableLines];
+// One row of a side's edge table: x and the attributes a filler carries, in
+// the filler's order (intensity, u, v; slots it does not carry are unused).
+// A row's entries share one 16-byte block, so a span reads one block per side.
+struct alignas(16) EdgeRow {
+  std::int32_t X;
+  std::int32_t Values[3];
+};
+extern EdgeRow LeftEdge[EdgeTableLines];
+extern EdgeRow RightEdge[EdgeTableLines];
 
 }  // namespace engine

@@ -51,9 +51,24 @@ T NewtonRoot(T n) {
   }
 }
 
+// Newton's method starts from n itself, so a root takes a dozen or more
+// divisions; the light asks for one per lit vertex per frame. Roots of values
+// below 2^20 (every direct-mode light, and camera-mode light ranges up to
+// 1023) are remembered the first time they are asked for. The table holds the
+// iteration's own results, so it answers exactly as the iteration would;
+// 0 marks a value not asked for yet (only n = 0 has the root 0).
+constexpr std::uint32_t RememberedRoots = 1u << 20;
+std::uint16_t RootTable[RememberedRoots];
+
 // The same root for squared lengths that may exceed 32 bits; below 2^32 it is
 // ISqrt exactly.
 std::uint64_t Root(std::uint64_t n) {
+  if (n < RememberedRoots) {
+    std::uint16_t& root = RootTable[n];
+    if (root == 0)
+      root = static_cast<std::uint16_t>(NewtonRoot<std::uint32_t>(static_cast<std::uint32_t>(n)));
+    return root;
+  }
   if (n <= 0xFFFFFFFFu) return NewtonRoot<std::uint32_t>(static_cast<std::uint32_t>(n));
   return NewtonRoot<std::uint64_t>(n);
 }
@@ -97,9 +112,12 @@ Vector3 MinusCamera(const Vector3& v) {
   return {S(U(v.X) - U(CameraPos.X)), S(U(v.Y) - U(CameraPos.Y)), S(U(v.Z) - U(CameraPos.Z))};
 }
 
+// Place, Dot and ToCamera run for every vertex: they are always inlined, which
+// the compiler would not do on its own for Place's size.
+//
 // Rotation about X, then Y, then Z; the placement is added in the last two
 // steps, and each division applies to the sum of its two products.
-Vector3 Place(const Angles& a, const Vector3& position, const Vector3& v) {
+[[gnu::always_inline]] inline Vector3 Place(const Angles& a, const Vector3& position, const Vector3& v) {
   const std::int32_t y1 = S(U(v.Y) * U(a.c1) - U(v.Z) * U(a.s1)) / 512;
   const std::int32_t z1 = S(U(v.Y) * U(a.s1) + U(v.Z) * U(a.c1)) / 512;
   const std::int32_t x2 = S(U(v.X) * U(a.c2) + U(z1) * U(a.s2)) / 512;
@@ -109,11 +127,11 @@ Vector3 Place(const Angles& a, const Vector3& position, const Vector3& v) {
   return {x3, y3, z2};
 }
 
-std::int32_t Dot(const Vector3& axis, const Vector3& p) {
+[[gnu::always_inline]] inline std::int32_t Dot(const Vector3& axis, const Vector3& p) {
   return S(U(axis.X) * U(p.X) + U(axis.Y) * U(p.Y) + U(axis.Z) * U(p.Z)) / 512;
 }
 
-Vector3 ToCamera(const Camera& camera, const Vector3& p) {
+[[gnu::always_inline]] inline Vector3 ToCamera(const Camera& camera, const Vector3& p) {
   if (!camera.on) return p;
   return {Dot(camera.right, p), Dot(camera.up, p), Dot(camera.forward, p)};
 }
