@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "assets/asset_file.h"
+#include "platform/files.h"
 
 namespace assets {
 
@@ -35,10 +36,12 @@ std::string AssetErrorText(std::int32_t code) {
     case BadSignature: return "damaged archive: no local header where one was expected";
     case NameTooLong: return "damaged archive: member name longer than 255 characters";
     case ExtraTooLong: return "damaged archive: extra field longer than 255 bytes";
+    case MemberPastEnd: return "damaged archive: a member's data reaches past the end of the file";
     case DecodeStopped: return "decoding stopped before the end of the member";
-    case DataRanOut: return "the compressed data ended early";
-    case InvalidData: return "invalid compressed data";
+    case DataRanOut: return "damaged: the compressed data ends early";
+    case InvalidData: return "damaged: invalid compressed data";
     case MethodNotSupported: return "compression method not supported";
+    case ChecksumMismatch: return "damaged: checksum mismatch";
     case NoWindowMemory: return "out of memory";
     case FileTooShort: return "file too short for its contents";
     case BufferTooSmall: return "picture larger than its buffer";
@@ -51,7 +54,8 @@ std::string AssetErrorText(std::int32_t code) {
 }
 
 std::string AssetFailureMessage(const AssetFailure& failure) {
-  return failure.Name + ": " + AssetErrorText(failure.Code) + " (error " + std::to_string(failure.Code) + ")";
+  return platform::DiskPath(failure.Name) + ": " + AssetErrorText(failure.Code) + " (error " +
+         std::to_string(failure.Code) + ")";
 }
 
 }  // namespace assets

@@ -21,7 +21,7 @@ void ForgetAssetFailure();
 
 // The cause of a layer or platform code, in words.
 std::string AssetErrorText(std::int32_t code);
-// "<name>: <cause> (error <code>)".
+// "<name>: <cause> (error <code>)", the name written as on disk (2d/loading.vrk).
 std::string AssetFailureMessage(const AssetFailure& failure);
 
 }  // namespace assets
