@@ -1,5 +1,6 @@
 #include "assets/asset_check.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "assets/asset_file.h"
@@ -49,8 +50,29 @@ std::string AssetErrorText(std::int32_t code) {
     case TooManyObjects: return "more objects than meshes to hold them";
     case BadFaceIndex: return "face refers to a vertex that does not exist";
     case TexCoordMismatch: return "texture coordinate count differs from the vertex count";
+    case platform::NotRegularFile: return "not a regular file (a device, pipe or socket)";
     default: return code > 0 ? std::strerror(code) : "error " + std::to_string(code);
   }
+}
+
+std::string ArchiveProblem(const std::string& name, const Archive* archive, std::int32_t code) {
+  if (code == 0) return {};
+  if (archive == nullptr) {
+    if (code == EISDIR || code == platform::NotRegularFile)
+      return name + " is not a ZIP archive: " + AssetErrorText(code);
+    return name + " cannot be read: " + AssetErrorText(code);
+  }
+  if (archive->MemberCount == 0 && code == BadSignature)
+    return name + " is not a ZIP archive: no member header at its start";
+  std::string cause;
+  switch (code) {
+    case BadSignature: cause = "no member header where one was expected"; break;
+    case NameTooLong: cause = "a member name longer than 255 characters"; break;
+    case ExtraTooLong: cause = "an extra field longer than 255 bytes"; break;
+    case MemberPastEnd: cause = "a member's data reach past the end of the file"; break;
+    default: cause = AssetErrorText(code);
+  }
+  return name + " is damaged at byte " + std::to_string(archive->WalkStop) + ": " + cause;
 }
 
 std::string AssetFailureMessage(const AssetFailure& failure) {

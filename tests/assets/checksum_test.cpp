@@ -82,7 +82,9 @@ TEST_F(ChecksumTest, AReadThatReachesTheEndChecksTheWholeMember) {
       const std::int32_t expected = damaged ? ChecksumMismatch : 0;
       std::string whole;
       EXPECT_EQ(ReadRange(0, size, &whole), expected);
-      if (!damaged) EXPECT_TRUE(whole == data);
+      if (!damaged) {
+        EXPECT_TRUE(whole == data);
+      }
       // From the middle to the end: the bytes before the read count too.
       EXPECT_EQ(ReadRange(size / 2, size - size / 2), expected);
       // A read that stops short of the end cannot check anything.
