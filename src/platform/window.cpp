@@ -149,7 +149,7 @@ Message WaitMessage(FrameReady frameReady) {
     if (SDL_WaitEvent(&event) == 0) continue;
     if (IsFrameWake(event)) {
       frameReady();
-      continue;
+      return Message::Frame;
     }
     if (ToMessage(event, message)) return message;
   }

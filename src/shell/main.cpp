@@ -21,6 +21,7 @@
 #include "shell/frame_mailbox.h"
 #include "shell/frame_rate_report.h"
 #include "shell/lifecycle.h"
+#include "shell/message_loop.h"
 #include "shell/shot_driver.h"
 #include "shell/switches.h"
 #include "show/state.h"
@@ -108,15 +109,9 @@ void StopSound() {
   if (!platform::SoundClose()) ReportSoundError();
 }
 
-void RunMessageLoop() {
-  for (;;) {
-    const platform::Message message = platform::WaitMessage(PresentWaitingFrame);
-    if (message == platform::Message::Quit) return;
-    if (show::SpaceTicks.load(std::memory_order_relaxed) >= show::SpaceLength) return;
-    platform::PauseForMessages(PausePerMessage, PresentWaitingFrame);
-    if (message == platform::Message::KeyDown || message == platform::Message::Close) EndShowNow();
-  }
-}
+platform::Message WaitForMessage() { return platform::WaitMessage(PresentWaitingFrame); }
+
+void PauseAfterMessage() { platform::PauseForMessages(PausePerMessage, PresentWaitingFrame); }
 
 std::string WriteShot(const std::string& path, const Rgb565* clientArea) {
   return platform::WritePngRgb565(path, clientArea, frame::FrameWidth, frame::FrameHeight,
@@ -200,7 +195,7 @@ int main(int argc, char** argv) {
     if (MusicPlayHandle == 0) ReportSoundError();
   }
 
-  RunMessageLoop();
+  shell::RunMessageLoop({WaitForMessage, PauseAfterMessage, EndShowNow});
 
   if (SoundWanted()) StopSound();
 
