@@ -23,6 +23,7 @@
 #include "shell/lifecycle.h"
 #include "shell/message_loop.h"
 #include "shell/shot_driver.h"
+#include "shell/stop_signals.h"
 #include "shell/switches.h"
 #include "show/state.h"
 
@@ -109,6 +110,17 @@ void StopSound() {
   if (!platform::SoundClose()) ReportSoundError();
 }
 
+// A stop signal ends the program at once, from the watcher's thread: the
+// report goes to stderr only, as no one is there to close a box.
+[[noreturn]] void StopOnSignal(int) {
+  const std::string report = shell::FrameRateText(frame::FrameCount.load(std::memory_order_relaxed),
+                                                  ShowTickRate,
+                                                  shell::TickCount.load(std::memory_order_relaxed));
+  std::fprintf(stderr, "%s\n", report.c_str());
+  std::fflush(stderr);
+  std::_Exit(ExitDone);
+}
+
 platform::Message WaitForMessage() { return platform::WaitMessage(PresentWaitingFrame); }
 
 void PauseAfterMessage() { platform::PauseForMessages(PausePerMessage, PresentWaitingFrame); }
@@ -156,6 +168,7 @@ int main(int argc, char** argv) {
   }
   shell::SetArguments(arguments);
   MainThread = std::this_thread::get_id();
+  shell::WatchStopSignals(StopOnSignal);
 
   frame::MmxAvailable = platform::MmxAvailable();
   frame::LetterboxMode = false;
