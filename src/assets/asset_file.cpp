@@ -86,7 +86,11 @@ void ReadMember(AssetFile& file, void* buffer, std::int32_t count, std::int32_t*
     std::int32_t code = DecoderCode(DecompressMember(stream.Archive->File, stream.DataOffset,
                                                      stream.CompressedSize, stream.Size, stream.Method,
                                                      stream.Flags, range));
-    if (code == 0 && range.TrackCrc && (range.Produced < stream.Size || range.Crc != stream.Crc))
+    // Shrink stops (309) when a damaged stream decodes to more than the
+    // member's size; the range was delivered whole all the same, so its bytes
+    // can be checked too.
+    if ((code == 0 || code == DecodeStopped) && range.TrackCrc &&
+        (range.Produced < stream.Size || range.Crc != stream.Crc))
       code = ChecksumMismatch;
     delivered = range.Copied;
     // The position moves by the requested bytes (already cut to the member's
