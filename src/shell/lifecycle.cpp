@@ -31,9 +31,8 @@ std::string NotFoundMessage(const assets::AssetFailure& failure, bool archiveOpe
   std::error_code error;
   const std::string here = std::filesystem::current_path(error).string();
   const std::string name = platform::DiskPath(failure.Name);
-  std::string text = name + ": not found on disk in " + (error ? "the current directory" : here) + " nor in " +
-                     ShowArchiveName;
-  if (!archiveOpened) text += ", which is missing";
+  std::string text = name + ": not found on disk in " + (error ? "the current directory" : here);
+  text += archiveOpened ? std::string(" nor in ") + ShowArchiveName : std::string(", and ") + ShowArchiveName + " is missing";
   if (platform::PathExists(name)) text += " (" + name + " on disk is not a regular file)";
   return text;
 }

@@ -100,7 +100,7 @@ for dir in empty short directory fifo device; do expect_refused "$dir" '^qvane.d
 # No data at all: the missing file is named as it is written on disk, with
 # the directory it was looked for in.
 mkdir none
-expect_refused none "^2d/loading.vrk: not found on disk in $WORK_DIR/none nor in qvane.dat, which is missing"
+expect_refused none "^2d/loading.vrk: not found on disk in $WORK_DIR/none, and qvane.dat is missing"
 
 # Loose pictures cut short, or a PCX without its palette trailer, beside an
 # intact archive.
