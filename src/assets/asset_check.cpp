@@ -60,7 +60,7 @@ std::string ArchiveProblem(const std::string& name, const Archive* archive, std:
   if (archive == nullptr) {
     if (code == EISDIR || code == platform::NotRegularFile)
       return name + " is not a ZIP archive: " + AssetErrorText(code);
-    return name + " cannot be read: " + AssetErrorText(code);
+    return name + " cannot be read: " + (code > 0 && code < NoArchiveGiven ? std::strerror(code) : AssetErrorText(code));
   }
   if (archive->MemberCount == 0 && code == BadSignature)
     return name + " is not a ZIP archive: no member header at its start";
