@@ -3,6 +3,8 @@
 // clock thread and pumps window messages until it is over, then stops the
 // sound and reports the average frame rate. "--shot DIR TICK..." runs the
 // same start-up and chain headless instead.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -125,14 +127,28 @@ platform::Message WaitForMessage() { return platform::WaitMessage(PresentWaiting
 
 void PauseAfterMessage() { platform::PauseForMessages(PausePerMessage, PresentWaitingFrame); }
 
+// On a terminal the headless driver shows how far it is: thousands of
+// pictures take minutes.
+bool ShotProgressShown = false;
+std::size_t ShotsWritten = 0;
+std::size_t ShotsWanted = 0;
+
 std::string WriteShot(const std::string& path, const Rgb565* clientArea) {
-  return platform::WritePngRgb565(path, clientArea, frame::FrameWidth, frame::FrameHeight,
-                                  frame::FrameWidth);
+  std::string failure = platform::WritePngRgb565(path, clientArea, frame::FrameWidth, frame::FrameHeight,
+                                                 frame::FrameWidth);
+  ++ShotsWritten;
+  if (ShotProgressShown) {
+    std::fprintf(stderr, "\rquorvane --shot: %zu of %zu pictures written%s", ShotsWritten, ShotsWanted,
+                 ShotsWritten == ShotsWanted || !failure.empty() ? "\n" : "");
+    std::fflush(stderr);
+  }
+  return failure;
 }
 
 int RunShotMode(const std::vector<std::string>& arguments) {
   shell::ShotRequest request;
-  if (!shell::ParseShotArguments(arguments, request)) {
+  if (const std::string error = shell::ParseShotArguments(arguments, request); !error.empty()) {
+    std::fprintf(stderr, "quorvane --shot: %s\n", error.c_str());
     std::fputs(shell::ShotUsage, stderr);
     return ExitUsage;
   }
@@ -152,6 +168,8 @@ int RunShotMode(const std::vector<std::string>& arguments) {
   }
   shell::PrepareShow();
   shell::EnableShow();
+  ShotsWanted = request.Ticks.size();
+  ShotProgressShown = isatty(STDERR_FILENO) != 0;
   if (std::string failure = shell::RunShots(request, WriteShot); !failure.empty()) {
     std::fprintf(stderr, "%s\n", failure.c_str());
     return ExitFailure;
