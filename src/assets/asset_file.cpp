@@ -93,6 +93,9 @@ void ReadMember(AssetFile& file, void* buffer, std::int32_t count, std::int32_t*
         (range.Produced < stream.Size || range.Crc != stream.Crc))
       code = ChecksumMismatch;
     delivered = range.Copied;
+    // A decoder that ends without error but short of the requested bytes
+    // (which never reach past the member's size) met damaged data.
+    if (code == 0 && delivered < n) code = DataRanOut;
     // The position moves by the requested bytes (already cut to the member's
     // end); a failed read leaves it where it was.
     if (code == 0) stream.Position += static_cast<std::uint32_t>(n);

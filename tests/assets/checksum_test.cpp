@@ -112,6 +112,19 @@ TEST_F(ChecksumTest, FlippedBytesInsideACompressedMemberAreNeverPassedOn) {
   }
 }
 
+// A stream that ends cleanly before the member's size: damaged data, also in
+// a read that stops short of the member's end (a picture's header).
+TEST_F(ChecksumTest, AStreamEndingBeforeTheMembersSizeIsDamage) {
+  const std::string data = Sample(10);
+  WriteFile("a.zip", MakeZip({{"m", Encoded(data, 8), 8, 0, 1000, Crc(data)}}));
+  Archive* archive = OpenArchive("a.zip", 0);
+  ASSERT_NE(archive, nullptr);
+  EXPECT_EQ(ReadRange(0, 5), 0);
+  EXPECT_EQ(ReadRange(0, 100), DataRanOut);
+  EXPECT_EQ(ReadRange(0, 1000), ChecksumMismatch);
+  CloseArchive(archive);
+}
+
 // The local header's CRC is 0: the central directory's entry for the member
 // (found by the local header's offset) supplies it.
 TEST_F(ChecksumTest, ALocalChecksumOfZeroIsTakenFromTheCentralDirectory) {
