@@ -64,7 +64,10 @@ wait "$SHOW_PID"
 code=$?
 SHOW_PID=
 [[ $code -eq 0 ]] || fail "SIGINT with the box open: exit code $code"
-sleep 0.5
+for _ in $(seq 30); do
+  [[ -z $(message_box) ]] && break
+  sleep 0.1
+done
 [[ -z $(message_box) ]] || fail "the box stayed on the screen after the program ended"
 
 # The module: odd files are the sound start-up failure with their cause.
