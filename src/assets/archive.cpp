@@ -12,6 +12,7 @@ namespace {
 constexpr std::uint32_t LocalHeaderSignature = 0x04034B50;
 constexpr std::uint32_t CentralHeaderSignature = 0x02014B50;
 constexpr std::int32_t LocalHeaderRest = 26;  // bytes after the signature
+constexpr std::int32_t CentralHeaderRest = 42;
 constexpr std::uint32_t MaxExtraLength = 255;
 
 std::vector<Archive*> Registry;
@@ -42,40 +43,44 @@ bool ReadExactly(platform::File& file, void* buffer, std::int32_t count) {
   return true;
 }
 
-// One step of the walk. Returns true when a member was found and stored in
-// member; false when the walk ends, normally at the central directory (layer
-// error 0) or on a bad or cut-off header (layer error set).
-bool ReadLocalHeader(Archive& archive, const std::string& prefix, ArchiveMember& member) {
+enum class HeaderStep { Member, CentralDirectory, Stopped };
+
+// One step of the walk: a member found and stored in member, the central
+// directory reached (layer error 0), or a bad or cut-off header (layer error
+// set).
+HeaderStep ReadLocalHeader(Archive& archive, const std::string& prefix, ArchiveMember& member) {
   SetAssetError(0);
+  member.HeaderOffset = static_cast<std::uint32_t>(platform::FilePosition(archive.File));
   std::uint8_t field[LocalHeaderRest];
-  if (!ReadExactly(archive.File, field, 4)) return false;
+  if (!ReadExactly(archive.File, field, 4)) return HeaderStep::Stopped;
   const std::uint32_t signature = Le32(field);
-  if (signature == CentralHeaderSignature) return false;
+  if (signature == CentralHeaderSignature) return HeaderStep::CentralDirectory;
   if (signature != LocalHeaderSignature) {
     SetAssetError(BadSignature);
-    return false;
+    return HeaderStep::Stopped;
   }
-  if (!ReadExactly(archive.File, field, LocalHeaderRest)) return false;
+  if (!ReadExactly(archive.File, field, LocalHeaderRest)) return HeaderStep::Stopped;
   member.Flags = static_cast<std::uint16_t>(Le16(field + 2));
   member.Method = field[4];
   member.DateTime = (Le16(field + 8) << 16) | Le16(field + 6);
+  member.Crc = Le32(field + 10);
   member.CompressedSize = Le32(field + 14);
   member.Size = Le32(field + 18);
   const std::uint32_t nameLength = Le16(field + 22);
   const std::uint32_t extraLength = Le16(field + 24);
   if (nameLength > MaxNameLength) {
     SetAssetError(NameTooLong);
-    return false;
+    return HeaderStep::Stopped;
   }
   if (extraLength > MaxExtraLength) {
     SetAssetError(ExtraTooLong);
-    return false;
+    return HeaderStep::Stopped;
   }
   char name[MaxNameLength];
   std::uint8_t extra[MaxExtraLength];
   if (!ReadExactly(archive.File, name, static_cast<std::int32_t>(nameLength)) ||
       !ReadExactly(archive.File, extra, static_cast<std::int32_t>(extraLength)))
-    return false;
+    return HeaderStep::Stopped;
   member.Name.assign(name, nameLength);
   if (archive.PrefixNames != 0) {
     member.Name.insert(0, prefix + "\\");
@@ -83,7 +88,7 @@ bool ReadLocalHeader(Archive& archive, const std::string& prefix, ArchiveMember&
   }
   // Archives beyond 4 GB are not ZIP files this layer reads.
   member.DataOffset = static_cast<std::uint32_t>(platform::FilePosition(archive.File));
-  return true;
+  return HeaderStep::Member;
 }
 
 // Name and extension without the directory; either separator counts.
@@ -98,12 +103,51 @@ std::string BaseNameOf(const std::string& path) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+// The central directory, whose first signature the walk has just read: each
+// entry gives the CRC of the member whose local header is at its offset, for
+// the members whose local header has 0 there. A damaged directory only leaves
+// those CRCs at 0, which then fail the member's check.
+void TakeCentralCrcs(Archive& archive) {
+  const bool wanted = std::any_of(archive.Members.begin(), archive.Members.end(),
+                                  [](const ArchiveMember& m) { return m.Crc == 0 && m.Size != 0; });
+  std::int32_t got = 0;
+  for (bool first = true; wanted; first = false) {
+    std::uint8_t field[CentralHeaderRest];
+    if (!first && (platform::FileRead(archive.File, field, 4, got) != 0 || got != 4 ||
+                   Le32(field) != CentralHeaderSignature))
+      break;
+    if (platform::FileRead(archive.File, field, CentralHeaderRest, got) != 0 || got != CentralHeaderRest) break;
+    const std::uint32_t crc = Le32(field + 12);
+    const std::uint32_t offset = Le32(field + 38);
+    for (ArchiveMember& member : archive.Members)
+      if (member.HeaderOffset == offset && member.Crc == 0) member.Crc = crc;
+    const std::int64_t next = platform::FilePosition(archive.File) + Le16(field + 24) + Le16(field + 26) +
+                              Le16(field + 28);
+    if (platform::FileSeek(archive.File, next) != 0) break;
+  }
+  platform::TakePendingIoCode();
+  SetAssetError(0);
+}
+
 void Walk(Archive& archive, const std::string& prefix) {
+  const std::int64_t fileSize = platform::FileSize(archive.File);
   for (;;) {
     ArchiveMember member;
-    if (!ReadLocalHeader(archive, prefix, member)) return;
-    ++archive.MemberCount;
+    const HeaderStep step = ReadLocalHeader(archive, prefix, member);
+    if (step == HeaderStep::CentralDirectory) return TakeCentralCrcs(archive);
+    if (step == HeaderStep::Stopped) {
+      archive.WalkStop = member.HeaderOffset;
+      return;
+    }
     const std::int64_t next = std::int64_t{member.DataOffset} + member.CompressedSize;
+    // A size beyond the file would make every later member vanish: the
+    // archive is damaged here, and says so.
+    if (next > fileSize) {
+      archive.WalkStop = member.HeaderOffset;
+      SetAssetError(MemberPastEnd);
+      return;
+    }
+    ++archive.MemberCount;
     try {
       archive.Members.push_back(std::move(member));
     } catch (const std::bad_alloc&) {

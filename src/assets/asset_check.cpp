@@ -1,8 +1,10 @@
 #include "assets/asset_check.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "assets/asset_file.h"
+#include "platform/files.h"
 
 namespace assets {
 
@@ -35,10 +37,12 @@ std::string AssetErrorText(std::int32_t code) {
     case BadSignature: return "damaged archive: no local header where one was expected";
     case NameTooLong: return "damaged archive: member name longer than 255 characters";
     case ExtraTooLong: return "damaged archive: extra field longer than 255 bytes";
+    case MemberPastEnd: return "damaged archive: a member's data reaches past the end of the file";
     case DecodeStopped: return "decoding stopped before the end of the member";
-    case DataRanOut: return "the compressed data ended early";
-    case InvalidData: return "invalid compressed data";
+    case DataRanOut: return "damaged: the compressed data ends early";
+    case InvalidData: return "damaged: invalid compressed data";
     case MethodNotSupported: return "compression method not supported";
+    case ChecksumMismatch: return "damaged: checksum mismatch";
     case NoWindowMemory: return "out of memory";
     case FileTooShort: return "file too short for its contents";
     case BufferTooSmall: return "picture larger than its buffer";
@@ -46,12 +50,34 @@ std::string AssetErrorText(std::int32_t code) {
     case TooManyObjects: return "more objects than meshes to hold them";
     case BadFaceIndex: return "face refers to a vertex that does not exist";
     case TexCoordMismatch: return "texture coordinate count differs from the vertex count";
+    case platform::NotRegularFile: return "not a regular file (a device, pipe or socket)";
     default: return code > 0 ? std::strerror(code) : "error " + std::to_string(code);
   }
 }
 
+std::string ArchiveProblem(const std::string& name, const Archive* archive, std::int32_t code) {
+  if (code == 0) return {};
+  if (archive == nullptr) {
+    if (code == EISDIR || code == platform::NotRegularFile)
+      return name + " is not a ZIP archive: " + AssetErrorText(code);
+    return name + " cannot be read: " + (code > 0 && code < NoArchiveGiven ? std::strerror(code) : AssetErrorText(code));
+  }
+  if (archive->MemberCount == 0 && code == BadSignature)
+    return name + " is not a ZIP archive: no member header at its start";
+  std::string cause;
+  switch (code) {
+    case BadSignature: cause = "no member header where one was expected"; break;
+    case NameTooLong: cause = "a member name longer than 255 characters"; break;
+    case ExtraTooLong: cause = "an extra field longer than 255 bytes"; break;
+    case MemberPastEnd: cause = "a member's data reach past the end of the file"; break;
+    default: cause = AssetErrorText(code);
+  }
+  return name + " is damaged at byte " + std::to_string(archive->WalkStop) + ": " + cause;
+}
+
 std::string AssetFailureMessage(const AssetFailure& failure) {
-  return failure.Name + ": " + AssetErrorText(failure.Code) + " (error " + std::to_string(failure.Code) + ")";
+  return platform::DiskPath(failure.Name) + ": " + AssetErrorText(failure.Code) + " (error " +
+         std::to_string(failure.Code) + ")";
 }
 
 }  // namespace assets

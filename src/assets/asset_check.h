@@ -21,7 +21,15 @@ void ForgetAssetFailure();
 
 // The cause of a layer or platform code, in words.
 std::string AssetErrorText(std::int32_t code);
-// "<name>: <cause> (error <code>)".
+struct Archive;
+
+// What stops an archive from serving its members, in words naming the
+// archive ("qvane.dat is not a ZIP archive: ...", "qvane.dat is damaged at
+// byte N: ..."), given OpenArchive's result and the layer error it left; empty
+// when code is 0.
+std::string ArchiveProblem(const std::string& name, const Archive* archive, std::int32_t code);
+
+// "<name>: <cause> (error <code>)", the name written as on disk (2d/loading.vrk).
 std::string AssetFailureMessage(const AssetFailure& failure);
 
 }  // namespace assets

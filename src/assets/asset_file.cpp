@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assets/asset_file.h"
+#include "assets/crc32.h"
 #include "assets/decompress.h"
 
 namespace assets {
@@ -23,6 +24,24 @@ std::int32_t DecoderCode(std::int32_t result) {
     case DecompressBadMethod: return MethodNotSupported;
     default: return result;  // no memory for the window (-4) has no code of its own
   }
+}
+
+// The CRC-32 of a stored member's bytes, read from the archive in pieces.
+std::int32_t StoredMemberCrc(const MemberStream& stream, std::uint32_t& crc) {
+  constexpr std::uint32_t Piece = 1u << 16;
+  std::vector<std::uint8_t> piece(Piece);
+  platform::File& archive = stream.Archive->File;
+  crc = 0;
+  std::int32_t code = platform::FileSeek(archive, stream.DataOffset);
+  for (std::uint32_t done = 0; code == 0 && done < stream.Size;) {
+    const std::uint32_t want = std::min(Piece, stream.Size - done);
+    std::int32_t got = 0;
+    code = platform::FileRead(archive, piece.data(), static_cast<std::int32_t>(want), got);
+    if (code == 0 && static_cast<std::uint32_t>(got) != want) code = ChecksumMismatch;
+    crc = Crc32(crc, piece.data(), static_cast<std::size_t>(got));
+    done += want;
+  }
+  return code;
 }
 
 void ReadMember(AssetFile& file, void* buffer, std::int32_t count, std::int32_t* countRead) {
@@ -47,6 +66,12 @@ void ReadMember(AssetFile& file, void* buffer, std::int32_t count, std::int32_t*
       if (got < chunk) break;
     }
     stream.Position += delivered;
+    // Reaching the end checks the whole member, whatever was read before.
+    if (code == 0 && stream.Position == stream.Size) {
+      std::uint32_t crc = 0;
+      code = StoredMemberCrc(stream, crc);
+      if (code == 0 && crc != stream.Crc) code = ChecksumMismatch;
+    }
     SetAssetError(code);
   } else {
     // Every compressed read decodes from the member's start and keeps only
@@ -55,10 +80,22 @@ void ReadMember(AssetFile& file, void* buffer, std::int32_t count, std::int32_t*
     range.Skip = stream.Position;
     range.Want = static_cast<std::uint32_t>(n);
     range.Destination = static_cast<std::uint8_t*>(buffer);
-    const std::int32_t code =
-        DecoderCode(DecompressMember(stream.Archive->File, stream.DataOffset, stream.CompressedSize,
-                                     stream.Size, stream.Method, stream.Flags, range));
+    // A read that reaches the member's end decodes all of it: its bytes are
+    // checked against the member's CRC on the way.
+    range.TrackCrc = stream.Position + n == stream.Size;
+    std::int32_t code = DecoderCode(DecompressMember(stream.Archive->File, stream.DataOffset,
+                                                     stream.CompressedSize, stream.Size, stream.Method,
+                                                     stream.Flags, range));
+    // Shrink stops (309) when a damaged stream decodes to more than the
+    // member's size; the range was delivered whole all the same, so its bytes
+    // can be checked too.
+    if ((code == 0 || code == DecodeStopped) && range.TrackCrc &&
+        (range.Produced < stream.Size || range.Crc != stream.Crc))
+      code = ChecksumMismatch;
     delivered = range.Copied;
+    // A decoder that ends without error but short of the requested bytes
+    // (which never reach past the member's size) met damaged data.
+    if (code == 0 && delivered < n) code = DataRanOut;
     // The position moves by the requested bytes (already cut to the member's
     // end); a failed read leaves it where it was.
     if (code == 0) stream.Position += static_cast<std::uint32_t>(n);
@@ -114,7 +151,7 @@ void OpenAsset(AssetFile& file, std::int32_t recordSize) {
   }
   file = AssetFile{};
   file.Stream = MemberStream{archive,      member->Method,         member->Flags, member->DataOffset,
-                             member->CompressedSize, member->Size, 0};
+                             member->CompressedSize, member->Size, 0, member->Crc};
   file.Handle = MemberHandle;
   file.Mode = ArchiveMode;
   file.RecordSize = recordSize;

@@ -34,6 +34,8 @@ constexpr std::int32_t DecodeStopped = 309;       // decoder -1: stopped before 
 constexpr std::int32_t DataRanOut = 310;          // decoder -2: compressed data ran out
 constexpr std::int32_t InvalidData = 311;         // decoder -3: invalid compressed data
 constexpr std::int32_t MethodNotSupported = 312;  // decoder -5
+constexpr std::int32_t ChecksumMismatch = 313;    // a member read to its end whose CRC-32 differs from its header's
+constexpr std::int32_t MemberPastEnd = 314;       // a member's data reaches past the end of the archive file
 constexpr std::int32_t NoWindowMemory = -4;       // decoder -4, passed on unchanged
 // Set by the picture and object loaders and writers, which check their files.
 constexpr std::int32_t FileTooShort = 320;        // file ends inside its header, palette or counted data
@@ -60,6 +62,10 @@ struct ArchiveMember {
   std::uint32_t CompressedSize = 0;
   std::uint32_t Size = 0;
   std::uint32_t DateTime = 0;  // DOS date << 16 | DOS time; kept, never used
+  // The local header's CRC-32, or the central directory's where the local
+  // one is 0.
+  std::uint32_t Crc = 0;
+  std::uint32_t HeaderOffset = 0;  // where the member's local header starts
 };
 
 struct Archive {
@@ -69,6 +75,9 @@ struct Archive {
   std::int32_t PrefixNames = 0;
   std::int32_t MemberCount = 0;
   std::vector<ArchiveMember> Members;  // archive order
+  // Where the walk stopped when it stopped on an error: the offset of the
+  // header it could not take.
+  std::uint32_t WalkStop = 0;
 };
 
 struct MemberStream {
@@ -79,6 +88,7 @@ struct MemberStream {
   std::uint32_t CompressedSize = 0;
   std::uint32_t Size = 0;
   std::uint32_t Position = 0;  // never above Size after a read
+  std::uint32_t Crc = 0;       // the member's CRC-32, checked by a read that reaches its end
 };
 
 struct AssetFile {
@@ -91,7 +101,9 @@ struct AssetFile {
 };
 
 // Registers an archive: opens it for shared reading and walks its local
-// headers up to the central directory. Returns nullptr when the file cannot
+// headers up to the central directory, whose entries then supply the CRC of
+// members whose local header has 0 there. A member whose data would reach
+// past the end of the file ends the walk with MemberPastEnd. Returns nullptr when the file cannot
 // be opened (the platform's code) or no record can be had (302). A walk that
 // stops on a bad header keeps the members found before it; the layer error
 // tells why.
@@ -110,7 +122,9 @@ bool AssetExists(const std::string& name);
 void AssignAsset(AssetFile& file, const std::string& name);
 void OpenAsset(AssetFile& file, std::int32_t recordSize = 128);
 // Reads count records. For members countRead receives bytes delivered, for disk
-// files whole records read; a read that stops at the end is no error.
+// files whole records read; a read that stops at the end is no error. A
+// member read that reaches the member's end checks the CRC-32 of all its
+// bytes: a mismatch (or a decoder that ended early) is ChecksumMismatch.
 void ReadAsset(AssetFile& file, void* buffer, std::int32_t count, std::int32_t* countRead = nullptr);
 // Members: byte position; disk files: record number.
 void SeekAsset(AssetFile& file, std::int32_t position);

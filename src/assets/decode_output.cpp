@@ -1,10 +1,18 @@
 #include "assets/decode_output.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "assets/crc32.h"
 
 namespace assets {
 
 bool Deliver(OutputRange& range, const std::uint8_t* data, std::uint32_t n) {
+  if (range.TrackCrc) {
+    const std::uint64_t rangeEnd = std::uint64_t{range.Skip} + range.Want;
+    if (range.Produced < rangeEnd)
+      range.Crc = Crc32(range.Crc, data, static_cast<std::size_t>(std::min<std::uint64_t>(n, rangeEnd - range.Produced)));
+  }
   if (range.Produced < range.Skip) {
     const std::uint32_t before = range.Skip - range.Produced;
     if (before >= n) {

@@ -13,13 +13,18 @@ namespace assets {
 // Destination[0] onward, and nothing is written at or beyond
 // Destination[Want]. Produced counts the decoded bytes handed on so far
 // (skipped ones included), Copied the bytes written into Destination; both
-// start at 0 and Copied is the delivered count at the end.
+// start at 0 and Copied is the delivered count at the end. With TrackCrc
+// set, Crc is continued over every decoded byte before Skip + Want, skipped
+// ones included, so a range that ends at the member's end yields the CRC-32
+// of the whole member.
 struct OutputRange {
   std::uint32_t Skip = 0;
   std::uint32_t Want = 0;
   std::uint8_t* Destination = nullptr;
   std::uint32_t Produced = 0;
   std::uint32_t Copied = 0;
+  bool TrackCrc = false;
+  std::uint32_t Crc = 0;
 };
 
 // Results of DecompressMember.

@@ -6,7 +6,9 @@
 // outcome in the layer error (AssetError): 0, a layer or platform code, or
 // FileTooShort / BufferTooSmall. Decoding never reads outside the file's data
 // and never writes outside the destination: data that would overrun the
-// destination stops at its end and reports BufferTooSmall.
+// destination stops at its end and reports BufferTooSmall; data that end before
+// the destination is full, or a PCX file without its palette trailer (marker
+// byte 12 and 768 bytes), report FileTooShort.
 #include <array>
 #include <cstdint>
 #include <span>

@@ -23,9 +23,10 @@ constexpr std::uint32_t MaxRun = 63;
 // sent as a run of one; a count of 0 writes nothing but still takes its value
 // byte. The loader decodes every data byte before the last (the marker),
 // and a run code just before the marker takes the marker as its value.
-// Returns false when the data would overrun the destination; decoding then
-// stops at the destination's end.
-bool DecodePcx(const std::uint8_t* data, std::size_t consume, std::span<std::uint8_t> destination) {
+// Returns BufferTooSmall when the data would overrun the destination
+// (decoding then stops at the destination's end) and FileTooShort when it
+// ends before the destination is full.
+std::int32_t DecodePcx(const std::uint8_t* data, std::size_t consume, std::span<std::uint8_t> destination) {
   std::uint8_t* out = destination.data();
   std::size_t room = destination.size();
   std::size_t at = 0;
@@ -37,19 +38,19 @@ bool DecodePcx(const std::uint8_t* data, std::size_t consume, std::span<std::uin
       at += 2;
       if (count > room) {
         std::memset(out, value, room);
-        return false;
+        return BufferTooSmall;
       }
       std::memset(out, value, count);
       out += count;
       room -= count;
     } else {
-      if (room == 0) return false;
+      if (room == 0) return BufferTooSmall;
       *out++ = code;
       --room;
       ++at;
     }
   }
-  return true;
+  return room == 0 ? 0 : FileTooShort;
 }
 
 void Put16(std::string& out, std::uint32_t v) {
@@ -63,7 +64,8 @@ void LoadPcx(std::span<std::uint8_t> destination, const std::string& name) {
   AssetReader reader;
   if (!BeginRead(reader, name)) return EndRead(reader);
   const std::uint32_t size = ReadSize(reader);
-  if (size < PcxHeaderBytes + PaletteBytes) FailRead(reader, FileTooShort);
+  // The palette trailer is the marker byte and the palette.
+  if (size < PcxHeaderBytes + 1 + PaletteBytes) FailRead(reader, FileTooShort);
   // n bytes of scan lines and the marker. Apart from runs of count 0, which
   // no writer makes, every two data bytes give at least one picture byte, so
   // more than twice the destination (plus a run code's value and the marker)
@@ -76,10 +78,14 @@ void LoadPcx(std::span<std::uint8_t> destination, const std::string& name) {
   if (ReadExact(reader, file.get(), size)) {
     const std::uint8_t* data = file.get() + PcxHeaderBytes;
     const std::uint8_t* palette = data + n;
-    // A run code in the last decoded place reads the marker byte as its
-    // value; with no marker at all (n = 0) nothing is decoded.
-    if (n > 0 && !DecodePcx(data, n - 1, destination)) FailRead(reader, BufferTooSmall);
-    for (std::size_t i = 0; i < PaletteBytes; ++i) Palette[i] = palette[i] >> 2;
+    // Without its marker the palette is not where the file ends: the trailer
+    // is missing. A run code in the last decoded place reads the marker byte
+    // as its value.
+    if (data[n - 1] != PaletteMarker) FailRead(reader, FileTooShort);
+    if (reader.Failure == 0) FailRead(reader, DecodePcx(data, n - 1, destination));
+    // The shared palette changes only with a picture that loaded whole.
+    if (reader.Failure == 0)
+      for (std::size_t i = 0; i < PaletteBytes; ++i) Palette[i] = palette[i] >> 2;
   }
   EndRead(reader);
 }

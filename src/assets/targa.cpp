@@ -65,8 +65,9 @@ std::unique_ptr<std::uint8_t[]> ReadTga(AssetReader& reader, const std::string& 
 // stored pixels follow. Pixels of stride bytes in the destination receive
 // the first `stored` bytes of each stored pixel (3 of 4 for 24-bit files),
 // so the rest of a destination pixel keeps its value. A packet cut off by the
-// end of the data fails with FileTooShort; one that would run past the
-// destination is cut at its end and fails with BufferTooSmall.
+// end of the data fails with FileTooShort, and so do data that end before
+// the destination is full; a packet that would run past the destination is
+// cut at its end and fails with BufferTooSmall.
 std::int32_t DecodeTga(const std::uint8_t* data, std::uint32_t n, std::uint8_t* out, std::size_t pixels,
                        std::uint32_t stored, std::uint32_t stride) {
   std::uint32_t at = 0;
@@ -95,7 +96,7 @@ std::int32_t DecodeTga(const std::uint8_t* data, std::uint32_t n, std::uint8_t* 
     at += take;
     if (count < k) return BufferTooSmall;
   }
-  return 0;
+  return pixels == 0 ? 0 : FileTooShort;
 }
 
 // Reverses the order of height rows of width pixels of type T.

@@ -35,10 +35,29 @@ bool PathExists(const std::string& name) {
   return ::stat(DiskPath(name).c_str(), &info) == 0;
 }
 
+// Opened without waiting (a FIFO would block the open until a writer comes),
+// then anything but a regular file is closed again and refused: reading a
+// pipe or a device could wait or go on for ever.
 std::int32_t FileOpenRead(File& file, const std::string& name, std::int32_t recordSize) {
   file.RecordSize = recordSize > 0 ? recordSize : 1;
-  file.Descriptor = ::open(DiskPath(name).c_str(), O_RDONLY | O_CLOEXEC);
-  return file.Descriptor < 0 ? errno : 0;
+  file.Descriptor = ::open(DiskPath(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (file.Descriptor < 0) return errno;
+  struct stat info {};
+  std::int32_t code = 0;
+  if (::fstat(file.Descriptor, &info) != 0)
+    code = errno;
+  else if (S_ISDIR(info.st_mode))
+    code = EISDIR;
+  else if (!S_ISREG(info.st_mode))
+    code = NotRegularFile;
+  else if (const int flags = ::fcntl(file.Descriptor, F_GETFL); flags < 0 ||
+           ::fcntl(file.Descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    code = errno;
+  if (code != 0) {
+    ::close(file.Descriptor);
+    file.Descriptor = -1;
+  }
+  return code;
 }
 
 std::int32_t FileCreate(File& file, const std::string& name, std::int32_t recordSize) {

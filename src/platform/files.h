@@ -24,7 +24,11 @@ bool FileExists(const std::string& name);
 // True when a file or a directory of that name exists.
 bool PathExists(const std::string& name);
 
-// A record size below 1 is taken as 1.
+// FileOpenRead's code for a device, FIFO or socket (a directory gives EISDIR).
+constexpr std::int32_t NotRegularFile = 399;
+
+// A record size below 1 is taken as 1. Only regular files open; the others
+// are refused at once, never waited on.
 std::int32_t FileOpenRead(File& file, const std::string& name, std::int32_t recordSize);
 std::int32_t FileCreate(File& file, const std::string& name, std::int32_t recordSize);
 // Reads up to count records; recordsRead tells how many whole records arrived.

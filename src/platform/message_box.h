@@ -1,5 +1,5 @@
 #pragma once
-// Message boxes owned by the show's window, captioned "Quorvane". Every text
+// Message boxes captioned "Quorvane", in the middle of the screen. Every text
 // is also written to stderr; where no display exists, stderr is all there is.
 #include <string>
 

@@ -2,12 +2,13 @@
 
 #include <SDL.h>
 
-#include <fstream>
-#include <iterator>
 #include <libopenmpt/libopenmpt.hpp>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/module_file.h"
 
 namespace platform {
 
@@ -89,11 +90,15 @@ bool SoundStartBackgroundPlay(std::int32_t) {
 std::uint32_t SoundLoadModule(const char* fileName) {
   if (!Initialised) return Fail(NotInitialised, "sound is not initialised");
   if (Module) return Fail(BadHandle, "a module is already loaded");
-  std::ifstream file(fileName, std::ios::binary);
-  if (!file) return Fail(FileOpenFailed, std::string("cannot open module file ") + fileName);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<char> bytes;
+  if (std::string why = ReadModuleFile(fileName, bytes); !why.empty()) return Fail(FileOpenFailed, why);
+  if (std::string why = ModuleTruncation(bytes); !why.empty())
+    return Fail(ModuleInvalid, std::string("invalid module ") + fileName + ": " + why);
+  // The loader's messages go to a log of our own rather than to stderr; a
+  // module it cannot take at all is an exception.
+  std::ostringstream log;
   try {
-    Module = std::make_unique<openmpt::module>(bytes);
+    Module = std::make_unique<openmpt::module>(bytes, log);
   } catch (const std::exception& error) {
     return Fail(ModuleInvalid, std::string("invalid module ") + fileName + ": " + error.what());
   }

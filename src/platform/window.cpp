@@ -78,6 +78,8 @@ std::string StartVideo() {
   // Present through the window system's own image transfer, not through an
   // OpenGL texture: one copy per frame, and no driver threads of its own.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // SIGTERM and SIGINT are the shell's to handle, not a close request.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return SDL_GetError();
   // Without a display SDL falls back to drivers that show nothing; for the
   // show that is no display at all.
@@ -149,7 +151,7 @@ Message WaitMessage(FrameReady frameReady) {
     if (SDL_WaitEvent(&event) == 0) continue;
     if (IsFrameWake(event)) {
       frameReady();
-      continue;
+      return Message::Frame;
     }
     if (ToMessage(event, message)) return message;
   }

@@ -34,15 +34,16 @@ void CloseMainWindow();
 // Safe from any thread: wakes the main thread to take a frame.
 void WakeMainThread();
 
-enum class Message { Quit, KeyDown, Close, Other };
+// Frame: the clock thread woke the main thread and its frame was taken; no
+// window message, but a moment at which the loop may look at the show's state.
+enum class Message { Quit, KeyDown, Close, Frame, Other };
 
 // Called on the main thread whenever the clock thread has woken it.
 using FrameReady = void (*)();
 
-// Waits for the next message. Wake-ups from the clock thread are not messages:
-// they are answered by calling frameReady while waiting. Returns Quit once
-// PostQuit was called. Keys held with Alt come back as Other: they are not
-// handled.
+// Waits for the next message. A wake-up from the clock thread is answered by
+// calling frameReady and comes back as Frame. Returns Quit once PostQuit was
+// called. Keys held with Alt come back as Other: they are not handled.
 Message WaitMessage(FrameReady frameReady);
 
 // Lets milliseconds pass without handling messages (they stay queued, in

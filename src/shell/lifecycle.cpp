@@ -1,9 +1,14 @@
 #include "shell/lifecycle.h"
 
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
 #include "assets/asset_check.h"
 #include "assets/asset_file.h"
 #include "effects/sprites.h"
 #include "engine/transform.h"
+#include "platform/files.h"
 #include "shell/clock.h"
 #include "show/sections.h"
 #include "show/sequencer.h"
@@ -16,14 +21,38 @@ void StartSubsystems() {
   effects::BuildAddTable();
 }
 
-// The archive's registration is not examined on its own: a missing archive
-// shows itself in the first asset that cannot be found, and the failure then
-// says that the archive did not open. Its error is taken off the layer so
-// that it is not mistaken for the first loader's.
+namespace {
+
+constexpr char ShowArchiveName[] = "qvane.dat";
+
+// Where a missing asset was looked for: on disk from the current directory,
+// then in the archive, or not there because the archive is missing.
+std::string NotFoundMessage(const assets::AssetFailure& failure, bool archiveOpened) {
+  std::error_code error;
+  const std::string here = std::filesystem::current_path(error).string();
+  const std::string name = platform::DiskPath(failure.Name);
+  std::string text = name + ": not found on disk in " + (error ? "the current directory" : here);
+  text += archiveOpened ? std::string(" nor in ") + ShowArchiveName : std::string(", and ") + ShowArchiveName + " is missing";
+  if (platform::PathExists(name)) text += " (" + name + " on disk is not a regular file)";
+  return text;
+}
+
+}  // namespace
+
+// A missing archive is no failure by itself: loose files may stand in for
+// all of it, and the first asset found nowhere says that the archive is
+// missing. An archive that is there but cannot serve its members ends the
+// start-up at once, naming the archive and the cause.
 std::string LoadShow() {
   assets::ForgetAssetFailure();
-  assets::Archive* showArchive = assets::OpenArchive("qvane.dat", 0);
-  const std::int32_t archiveError = showArchive ? 0 : assets::AssetError();
+  assets::Archive* showArchive = assets::OpenArchive(ShowArchiveName, 0);
+  const std::int32_t archiveError = assets::AssetError();
+  if (archiveError != 0 && !(showArchive == nullptr && archiveError == ENOENT)) {
+    std::string problem = assets::ArchiveProblem(ShowArchiveName, showArchive, archiveError);
+    if (showArchive != nullptr) assets::CloseArchive(showArchive);
+    assets::AssetError();
+    return problem;
+  }
   show::LoadIntroAssets();
   show::LoadLandscapeAssets();
   show::LoadTwirlAssets();
@@ -32,13 +61,8 @@ std::string LoadShow() {
   show::LoadSpaceAssets();
   if (showArchive != nullptr) assets::CloseArchive(showArchive);
   const assets::AssetFailure& failure = assets::FirstAssetFailure();
-  if (failure.Code != 0) {
-    std::string text = assets::AssetFailureMessage(failure);
-    if (showArchive != nullptr) return text;
-    if (archiveError == assets::AssetNotFound) return text + "; the archive qvane.dat is missing";
-    text += "; the archive qvane.dat could not be opened (error " + std::to_string(archiveError) + ")";
-    return text;
-  }
+  if (failure.Code == assets::AssetNotFound) return NotFoundMessage(failure, showArchive != nullptr);
+  if (failure.Code != 0) return assets::AssetFailureMessage(failure);
   show::PrerenderLandscape();
   return {};
 }

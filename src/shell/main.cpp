@@ -3,6 +3,8 @@
 // clock thread and pumps window messages until it is over, then stops the
 // sound and reports the average frame rate. "--shot DIR TICK..." runs the
 // same start-up and chain headless instead.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -21,7 +23,9 @@
 #include "shell/frame_mailbox.h"
 #include "shell/frame_rate_report.h"
 #include "shell/lifecycle.h"
+#include "shell/message_loop.h"
 #include "shell/shot_driver.h"
+#include "shell/stop_signals.h"
 #include "shell/switches.h"
 #include "show/state.h"
 
@@ -108,24 +112,43 @@ void StopSound() {
   if (!platform::SoundClose()) ReportSoundError();
 }
 
-void RunMessageLoop() {
-  for (;;) {
-    const platform::Message message = platform::WaitMessage(PresentWaitingFrame);
-    if (message == platform::Message::Quit) return;
-    if (show::SpaceTicks.load(std::memory_order_relaxed) >= show::SpaceLength) return;
-    platform::PauseForMessages(PausePerMessage, PresentWaitingFrame);
-    if (message == platform::Message::KeyDown || message == platform::Message::Close) EndShowNow();
-  }
+// A stop signal ends the program at once, from the watcher's thread: the
+// report goes to stderr only, as no one is there to close a box.
+[[noreturn]] void StopOnSignal(int) {
+  const std::string report = shell::FrameRateText(frame::FrameCount.load(std::memory_order_relaxed),
+                                                  ShowTickRate,
+                                                  shell::TickCount.load(std::memory_order_relaxed));
+  std::fprintf(stderr, "%s\n", report.c_str());
+  std::fflush(stderr);
+  std::_Exit(ExitDone);
 }
 
+platform::Message WaitForMessage() { return platform::WaitMessage(PresentWaitingFrame); }
+
+void PauseAfterMessage() { platform::PauseForMessages(PausePerMessage, PresentWaitingFrame); }
+
+// On a terminal the headless driver shows how far it is: thousands of
+// pictures take minutes.
+bool ShotProgressShown = false;
+std::size_t ShotsWritten = 0;
+std::size_t ShotsWanted = 0;
+
 std::string WriteShot(const std::string& path, const Rgb565* clientArea) {
-  return platform::WritePngRgb565(path, clientArea, frame::FrameWidth, frame::FrameHeight,
-                                  frame::FrameWidth);
+  std::string failure = platform::WritePngRgb565(path, clientArea, frame::FrameWidth, frame::FrameHeight,
+                                                 frame::FrameWidth);
+  ++ShotsWritten;
+  if (ShotProgressShown) {
+    std::fprintf(stderr, "\rquorvane --shot: %zu of %zu pictures written%s", ShotsWritten, ShotsWanted,
+                 ShotsWritten == ShotsWanted || !failure.empty() ? "\n" : "");
+    std::fflush(stderr);
+  }
+  return failure;
 }
 
 int RunShotMode(const std::vector<std::string>& arguments) {
   shell::ShotRequest request;
-  if (!shell::ParseShotArguments(arguments, request)) {
+  if (const std::string error = shell::ParseShotArguments(arguments, request); !error.empty()) {
+    std::fprintf(stderr, "quorvane --shot: %s\n", error.c_str());
     std::fputs(shell::ShotUsage, stderr);
     return ExitUsage;
   }
@@ -145,6 +168,8 @@ int RunShotMode(const std::vector<std::string>& arguments) {
   }
   shell::PrepareShow();
   shell::EnableShow();
+  ShotsWanted = request.Ticks.size();
+  ShotProgressShown = isatty(STDERR_FILENO) != 0;
   if (std::string failure = shell::RunShots(request, WriteShot); !failure.empty()) {
     std::fprintf(stderr, "%s\n", failure.c_str());
     return ExitFailure;
@@ -161,6 +186,7 @@ int main(int argc, char** argv) {
   }
   shell::SetArguments(arguments);
   MainThread = std::this_thread::get_id();
+  shell::WatchStopSignals(StopOnSignal);
 
   frame::MmxAvailable = platform::MmxAvailable();
   frame::LetterboxMode = false;
@@ -200,7 +226,7 @@ int main(int argc, char** argv) {
     if (MusicPlayHandle == 0) ReportSoundError();
   }
 
-  RunMessageLoop();
+  shell::RunMessageLoop({WaitForMessage, PauseAfterMessage, EndShowNow});
 
   if (SoundWanted()) StopSound();
 

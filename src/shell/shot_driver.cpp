@@ -19,21 +19,26 @@ namespace {
 Rgb565 ClientArea[frame::FrameWidth * frame::FrameHeight];
 }
 
-bool ParseShotArguments(const std::vector<std::string>& arguments, ShotRequest& request) {
-  if (arguments.size() < 2 || arguments[0].empty()) return false;
+std::string ParseShotArguments(const std::vector<std::string>& arguments, ShotRequest& request) {
+  if (arguments.empty()) return "no directory given";
+  if (arguments[0].empty()) return "the directory is an empty name";
+  if (arguments.size() < 2) return "no tick given";
   request.Directory = arguments[0];
   request.Ticks.clear();
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string& text = arguments[i];
     std::uint32_t tick = 0;
     const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, tick);
-    if (text.empty() || error != std::errc() || stop != end || tick > MaxShotTick) return false;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return "tick \"" + text + "\" is not a whole number from 0 to " +
+                                            std::to_string(MaxShotTick);
+    // Digits only: the number is read whole, or it is too large.
+    if (std::from_chars(text.data(), end, tick).ec != std::errc() || tick > MaxShotTick)
+      return "tick " + text + " is past " + std::to_string(MaxShotTick);
     request.Ticks.push_back(tick);
   }
   std::sort(request.Ticks.begin(), request.Ticks.end());
   request.Ticks.erase(std::unique(request.Ticks.begin(), request.Ticks.end()), request.Ticks.end());
-  return true;
+  return {};
 }
 
 void ShotSink(const Rgb565* pixels, std::int32_t lines) {

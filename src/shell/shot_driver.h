@@ -21,9 +21,10 @@ struct ShotRequest {
   std::vector<std::uint32_t> Ticks;  // ascending, without repeats
 };
 
-// The arguments after "--shot". Returns false on a usage error: no directory,
-// no tick, or a tick that is not a plain decimal number up to MaxShotTick.
-bool ParseShotArguments(const std::vector<std::string>& arguments, ShotRequest& request);
+// The arguments after "--shot". Returns an empty text, or the usage error
+// naming the argument at fault and the limit: no directory, no tick, or a
+// tick that is not a plain decimal number up to MaxShotTick.
+std::string ParseShotArguments(const std::vector<std::string>& arguments, ShotRequest& request);
 
 extern const char* const ShotUsage;
 

@@ -34,7 +34,7 @@ TEST_F(AssetCheckTest, KeepsTheFirstFailureWithItsName) {
   const AssetFailure& first = FirstAssetFailure();
   EXPECT_EQ(first.Code, AssetNotFound);
   EXPECT_EQ(first.Name, "fly\\land.pcx");
-  EXPECT_EQ(AssetFailureMessage(first), "fly\\land.pcx: not found on disk nor in any registered archive (error 2)");
+  EXPECT_EQ(AssetFailureMessage(first), "fly/land.pcx: not found on disk nor in any registered archive (error 2)");
   ForgetAssetFailure();
   EXPECT_EQ(FirstAssetFailure().Code, 0);
 }

@@ -57,7 +57,7 @@ TEST_F(CompressedMemberTest, WholeAndPiecewiseReadsOfEveryMethod) {
   for (const Variant& v : Variants) {
     SCOPED_TRACE(v.name);
     WriteFile("c.zip", MakeZip({{"lead", "x"}, {"m", Encoded(data, v.method, v.flags), v.method, v.flags,
-                                 static_cast<std::uint32_t>(data.size())}, {"tail", "y"}}));
+                                 static_cast<std::uint32_t>(data.size()), fixture::Crc(data)}, {"tail", "y"}}));
     Archive* archive = OpenArchive("c.zip", 0);
     ASSERT_NE(archive, nullptr);
     AssetFile file;
@@ -153,9 +153,9 @@ TEST_F(CompressedMemberTest, PicturesLoadFromEveryMethod) {
   for (const Variant& v : Variants) {
     SCOPED_TRACE(v.name);
     WriteFile("pics.zip", MakeZip({{"pics/p.vrk", Encoded(targa, v.method, v.flags), v.method, v.flags,
-                                    static_cast<std::uint32_t>(targa.size())},
+                                    static_cast<std::uint32_t>(targa.size()), fixture::Crc(targa)},
                                    {"pics/p.pcx", Encoded(pcx, v.method, v.flags), v.method, v.flags,
-                                    static_cast<std::uint32_t>(pcx.size())}}));
+                                    static_cast<std::uint32_t>(pcx.size()), fixture::Crc(pcx)}}));
     Archive* archive = OpenArchive("pics.zip", 0);
     ASSERT_NE(archive, nullptr);
     std::vector<Rgb565> gotPixels(pixels.size());

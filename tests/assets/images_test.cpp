@@ -55,13 +55,26 @@ TEST_F(ImagesTest, PcxRunCodesAndLiterals) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     WriteFile("p.pcx", Pcx(c.data));
-    Bytes picture(100, Guard);
-    LoadPcx(picture, "p.pcx");
+    Bytes picture(c.picture.size() + 1, Guard);
+    LoadPcx(std::span(picture).first(c.picture.size()), "p.pcx");
     EXPECT_EQ(AssetError(), 0);
     Bytes expected = c.picture;
-    expected.resize(100, Guard);  // the marker never reaches the picture
+    expected.push_back(Guard);  // the marker never reaches the picture
     EXPECT_EQ(picture, expected);
   }
+}
+
+// Data that end before the picture is full leave the rest of it as it was:
+// refused, not shown as a picture with a black or stale tail.
+TEST_F(ImagesTest, TargaDataEndingBeforeThePictureIsFullAreRefused) {
+  std::vector<Rgb565> pixels(4, 0xEEEE);
+  WriteFile("t.vrk", Tga({0x82, 1, 2}));
+  LoadTga16(pixels, "t.vrk", false);
+  EXPECT_EQ(AssetError(), FileTooShort);
+  WriteFile("t.vrk", Tga({0x83, 1, 2}));
+  LoadTga16(pixels, "t.vrk", false);
+  EXPECT_EQ(AssetError(), 0);
+  EXPECT_EQ(pixels, std::vector<Rgb565>(4, 0x0201));
 }
 
 TEST_F(ImagesTest, PcxPaletteIsShiftedToSixBits) {
@@ -103,12 +116,17 @@ TEST_F(ImagesTest, ShortOrMissingPicturesAreRefused) {
     std::int32_t error;
   } cases[] = {
       {"pcx shorter than header and palette", pcx.substr(0, 895), true, FileTooShort},
-      {"pcx of header and palette only", pcx.substr(0, 128) + pcx.substr(pcx.size() - 768), true, 0},
+      {"pcx of header, marker and palette only", pcx.substr(0, 128) + pcx.substr(pcx.size() - 769), true,
+       FileTooShort},
+      {"pcx without its palette marker", pcx.substr(0, 130) + pcx.substr(pcx.size() - 768), true, FileTooShort},
+      {"pcx without its palette trailer", pcx.substr(0, 130), true, FileTooShort},
+      {"pcx whose data end before the picture is full", Pcx({0xC7, 1}), true, FileTooShort},
       {"empty pcx", "", true, FileTooShort},
       {"tga shorter than its header", tga.substr(0, 17), false, FileTooShort},
       {"tga shorter than its image ID", tga.substr(0, 19), false, FileTooShort},
       {"tga raw packet cut short", tga.substr(0, tga.size() - 1), false, FileTooShort},
       {"tga run packet cut short", Tga({0x85, 1}), false, FileTooShort},
+      {"pcx of exactly its picture", Pcx({0xC8, 1}), true, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -117,6 +135,7 @@ TEST_F(ImagesTest, ShortOrMissingPicturesAreRefused) {
     Bytes picture(8, Guard);
     if (c.isPcx) {
       LoadPcx(picture, "f");
+      EXPECT_EQ(picture[0], c.error == 0 ? 1 : picture[0]);
     } else {
       std::vector<Rgb565> pixels(4, 0xEEEE);
       LoadTga16(pixels, "f", false);

@@ -20,13 +20,14 @@ namespace fixture {
 
 struct ZipEntry {
   ZipEntry(std::string name, std::string data, std::uint16_t method = 0, std::uint16_t flags = 0,
-           std::optional<std::uint32_t> size = std::nullopt)
-      : Name(std::move(name)), Data(std::move(data)), Method(method), Flags(flags), Size(size) {}
+           std::optional<std::uint32_t> size = std::nullopt, std::optional<std::uint32_t> checksum = std::nullopt)
+      : Name(std::move(name)), Data(std::move(data)), Method(method), Flags(flags), Size(size), Checksum(checksum) {}
   std::string Name;
   std::string Data;  // the member's bytes as stored in the archive
   std::uint16_t Method = 0;
   std::uint16_t Flags = 0;
   std::optional<std::uint32_t> Size;  // uncompressed size; Data's length when not given
+  std::optional<std::uint32_t> Checksum;  // CRC-32 of the uncompressed bytes; Data's when not given
   std::string Extra;
   std::uint16_t Time = 0x6000;
   std::uint16_t Date = 0x5A21;
@@ -47,7 +48,8 @@ inline std::uint32_t Crc(const std::string& data) {
 }
 
 // Local headers and data; with centralDirectory the central headers and the
-// end record follow (the CRC is that of Data, right for stored members).
+// end record follow (the CRC is Checksum, or that of Data, right for stored
+// members).
 inline std::string MakeZip(const std::vector<ZipEntry>& entries, bool centralDirectory = true) {
   std::string out, central;
   for (const ZipEntry& e : entries) {
@@ -59,7 +61,7 @@ inline std::string MakeZip(const std::vector<ZipEntry>& entries, bool centralDir
       Put16(s, e.Method);
       Put16(s, e.Time);
       Put16(s, e.Date);
-      Put32(s, Crc(e.Data));
+      Put32(s, e.Checksum.value_or(Crc(e.Data)));
       Put32(s, static_cast<std::uint32_t>(e.Data.size()));
       Put32(s, size);
       Put16(s, static_cast<std::uint32_t>(e.Name.size()));

@@ -42,7 +42,7 @@ class TextureTest : public ::testing::Test {
 
 TEST_F(TextureTest, LoadTextureBuildsAllFourTablesFromThePicture) {
   // 4 x 4 indices: a run of five 2s (code 0xC5), then literals.
-  const std::vector<std::uint8_t> data = {0xC5, 2, 0, 1, 3, 1, 0, 2, 3, 3, 1, 0};
+  const std::vector<std::uint8_t> data = {0xC5, 2, 0, 1, 3, 1, 0, 2, 3, 3, 1, 0, 0};
   const std::vector<std::uint8_t> indices = {2, 2, 2, 2, 2, 0, 1, 3, 1, 0, 2, 3, 3, 1, 0, 0};
   std::vector<std::uint8_t> palette(768, 0);
   const std::uint8_t colours[4][3] = {{0, 0, 0}, {255, 255, 255}, {40, 80, 120}, {7, 4, 255}};

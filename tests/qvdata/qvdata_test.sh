@@ -59,12 +59,16 @@ list)
   done
   grep -Eq '^8 +deflated .* pics/numbers.txt$' out.txt || fail "method of a deflated member"
   expect_exit 1 "$qvdata" list absent.zip
-  grep -q 'error 2' err.txt || fail "missing archive names no code: $(cat err.txt)"
+  grep -q 'absent.zip cannot be read: No such file or directory (error 2)' err.txt ||
+    fail "missing archive: $(cat err.txt)"
+  mkdir folder.zip
+  expect_exit 1 "$qvdata" list folder.zip
+  grep -q 'folder.zip is not a ZIP archive' err.txt || fail "directory as archive: $(cat err.txt)"
   # A damaged archive still lists the members before the damage.
   head -c 100 stored.zip > cut.zip
   expect_exit 1 "$qvdata" list cut.zip
   grep -q 'pics/' out.txt || fail "members before the damage"
-  grep -q 'error 306' err.txt || fail "damaged archive: $(cat err.txt)"
+  grep -q 'cut.zip is damaged at byte [0-9]*: .*(error 306)' err.txt || fail "damaged archive: $(cat err.txt)"
   ;;
 cat)
   make_data
@@ -80,6 +84,13 @@ cat)
   expect_exit 1 "$qvdata" cat ../stored.zip pics/absent.txt
   grep -q 'error 2' err.txt || fail "missing member: $(cat err.txt)"
   [[ ! -s out.txt ]] || fail "missing member printed bytes"
+  # A member whose bytes differ from its checksum: refused, not handed out.
+  cp ../stored.zip flipped.zip
+  at=$(grep -abo 'hello world' flipped.zip | head -1 | cut -d: -f1)
+  printf 'J' | dd of=flipped.zip bs=1 seek="$at" conv=notrunc status=none
+  expect_exit 1 "$qvdata" cat flipped.zip pics/small.txt
+  grep -q 'pics/small.txt: damaged: checksum mismatch' err.txt || fail "flipped member: $(cat err.txt)"
+  [[ ! -s out.txt ]] || fail "a damaged member printed bytes"
   ;;
 png)
   convert -size 37x20 gradient:red-blue -type Palette pic.pcx
@@ -129,6 +140,11 @@ END
   head -c 30 shapes.v3d > cut.v3d
   expect_exit 1 "$qvdata" objects - cut.v3d
   grep -q 'error 320' err.txt || fail "short object file: $(cat err.txt)"
+  [[ -s err.txt ]] && grep -q 'not an object file' err.txt && fail "warning on a file with the magic"
+  # Without the magic the loader reads it all the same; qvdata says what it is.
+  { printf 'VRK2D'; tail -c +6 shapes.v3d; } > other.v3d
+  expect_exit 0 "$qvdata" objects - other.v3d
+  grep -q 'warning: other.v3d is not an object file' err.txt || fail "no warning without the magic: $(cat err.txt)"
   ;;
 *)
   fail "unknown case $case_name"

@@ -12,32 +12,33 @@ namespace {
 
 struct ParseCase {
   std::vector<std::string> Arguments;
-  bool Valid;
+  std::string Error;  // empty: valid
   std::vector<std::uint32_t> Ticks;
 };
 
 TEST(ParseShotArguments, NeedsADirectoryAndPlainTickNumbers) {
   const ParseCase cases[] = {
-      {{"out", "0"}, true, {0}},
-      {{"out", "6000", "0", "600", "600"}, true, {0, 600, 6000}},
-      {{"out", "1000000"}, true, {1000000}},
-      {{}, false, {}},
-      {{"out"}, false, {}},
-      {{"", "5"}, false, {}},
-      {{"out", ""}, false, {}},
-      {{"out", "-1"}, false, {}},
-      {{"out", "+1"}, false, {}},
-      {{"out", "12x"}, false, {}},
-      {{"out", "0x10"}, false, {}},
-      {{"out", "1000001"}, false, {}},
-      {{"out", "99999999999999999999"}, false, {}},
+      {{"out", "0"}, "", {0}},
+      {{"out", "6000", "0", "600", "600"}, "", {0, 600, 6000}},
+      {{"out", "1000000"}, "", {1000000}},
+      {{"out", "0300"}, "", {300}},
+      {{}, "no directory given", {}},
+      {{"out"}, "no tick given", {}},
+      {{"", "5"}, "the directory is an empty name", {}},
+      {{"out", ""}, "tick \"\" is not a whole number from 0 to 1000000", {}},
+      {{"out", "-1"}, "tick \"-1\" is not a whole number from 0 to 1000000", {}},
+      {{"out", "+1"}, "tick \"+1\" is not a whole number from 0 to 1000000", {}},
+      {{"out", "5", "12x"}, "tick \"12x\" is not a whole number from 0 to 1000000", {}},
+      {{"out", "0x10"}, "tick \"0x10\" is not a whole number from 0 to 1000000", {}},
+      {{"out", "1000001"}, "tick 1000001 is past 1000000", {}},
+      {{"out", "99999999999999999999"}, "tick 99999999999999999999 is past 1000000", {}},
   };
   for (const ParseCase& c : cases) {
     shell::ShotRequest request;
-    const bool valid = shell::ParseShotArguments(c.Arguments, request);
-    const std::string shown = c.Arguments.size() > 1 ? c.Arguments[1] : "(short)";
-    EXPECT_EQ(valid, c.Valid) << shown;
-    if (valid) {
+    const std::string error = shell::ParseShotArguments(c.Arguments, request);
+    const std::string shown = c.Arguments.size() > 1 ? c.Arguments.back() : "(short)";
+    EXPECT_EQ(error, c.Error) << shown;
+    if (error.empty()) {
       EXPECT_EQ(request.Directory, "out");
       EXPECT_EQ(request.Ticks, c.Ticks) << shown;
     }

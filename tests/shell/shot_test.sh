@@ -18,6 +18,11 @@ for arguments in '' 'dir' 'dir x' 'dir -1' 'dir 5 7q' 'dir 1000001'; do
   grep -q '^usage:' "$WORK_DIR/stderr" || fail "--shot $arguments: no usage"
 done
 
+# The error names the argument at fault and the limit.
+"$QV_BIN" --shot dir 5 1000001 2>"$WORK_DIR/stderr"
+grep -q '^quorvane --shot: tick 1000001 is past 1000000$' "$WORK_DIR/stderr" ||
+  fail "usage error: $(cat "$WORK_DIR/stderr")"
+
 "$QV_BIN" --shot empty 0 2>"$WORK_DIR/stderr"
 code=$?
 [[ $code -eq 6 ]] || fail "without data: exit code $code"

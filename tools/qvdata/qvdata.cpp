@@ -23,6 +23,7 @@ namespace qvdata {
 constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
+constexpr char ObjectMagic[] = "VRK3D";
 // Larger pictures are refused rather than allocated on a header's word.
 constexpr std::uint64_t MaxPicturePixels = 64u << 20;
 
@@ -63,12 +64,18 @@ const char* MethodName(std::uint8_t method) {
   }
 }
 
+// The archive's own problem, naming it and the cause.
+int ArchiveFailed(const std::string& path, const assets::Archive* archive, std::int32_t code) {
+  std::fprintf(stderr, "qvdata: %s (error %d)\n", assets::ArchiveProblem(path, archive, code).c_str(), code);
+  return ExitFailed;
+}
+
 // Registers the archive unless source is "-". False after reporting why.
 bool OpenSource(const std::string& source, int& exitCode) {
   if (source == "-") return true;
-  assets::OpenArchive(source, 0);
+  const assets::Archive* archive = assets::OpenArchive(source, 0);
   if (const std::int32_t code = assets::AssetError(); code != 0) {
-    exitCode = Failed(source, code);
+    exitCode = ArchiveFailed(source, archive, code);
     return false;
   }
   return true;
@@ -83,7 +90,7 @@ void NoteDiskPrecedence(const std::string& source, const std::string& name) {
 int List(const std::string& path) {
   assets::Archive* archive = assets::OpenArchive(path, 0);
   const std::int32_t code = assets::AssetError();
-  if (archive == nullptr) return Failed(path, code);
+  if (archive == nullptr) return ArchiveFailed(path, archive, code);
   std::printf("%-14s %6s %10s %10s  %s\n", "method", "flags", "compressed", "size", "name");
   for (const assets::ArchiveMember& m : archive->Members) {
     std::printf("%-3u %-10s %6u %10" PRIu32 " %10" PRIu32 "  %s\n", m.Method, MethodName(m.Method), m.Flags,
@@ -91,7 +98,7 @@ int List(const std::string& path) {
   }
   std::printf("%d members\n", archive->MemberCount);
   // A walk that stopped on a damaged header keeps the members before it.
-  if (code != 0) return Failed(path + " (listing stopped)", code);
+  if (code != 0) return ArchiveFailed(path, archive, code);
   return ExitOk;
 }
 
@@ -205,6 +212,13 @@ int Objects(const std::string& source, const std::string& name) {
   int exitCode = ExitOk;
   if (!OpenSource(source, exitCode)) return exitCode;
   NoteDiskPrecedence(source, name);
+  // The loader trusts its file; a file without the magic is read all the
+  // same, and most likely read as nonsense.
+  std::uint8_t magic[sizeof ObjectMagic - 1] = {};
+  std::int32_t code = 0;
+  if (ReadHead(name, magic, sizeof magic, code) && std::memcmp(magic, ObjectMagic, sizeof magic) != 0)
+    std::fprintf(stderr, "qvdata: warning: %s is not an object file (it does not begin with \"%s\")\n", name.c_str(),
+                 ObjectMagic);
   // The count is one byte, so 255 records hold any file.
   std::vector<engine::Mesh> meshes(255);
   const std::int32_t count = assets::LoadObjects(name, meshes);
