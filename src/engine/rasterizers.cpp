@@ -9,23 +9,22 @@
 #include "engine/state.h"
 #include "frame/frame_buffer.h"
 
-// Every triangle filler runs the same three stages: sort the corners by y,
-// walk the three edges into the per-scanline edge tables, then fill each row
-// between its two table entries. The fillers differ only in the attributes
-// they carry (none, intensity, texture u and v, or all three) and in how a
-// span turns its accumulators into pixels.
+// Every triangle filler runs the same two stages: sort the corners by y, then
+// walk the edges down the rows and fill each row between its two edges. The
+// fillers differ only in the attributes they carry (none, intensity, texture
+// u and v, or all three) and in how a span turns its accumulators into pixels.
 //
 // Arithmetic notes:
 // - Values are 8.8 fixed point. An edge or span step is
-//   ((end - start) * 256) / count, truncated toward zero; x is stored into the
-//   tables as accumulator / 256 (toward zero), attributes as accumulator >> 8
-//   (toward minus infinity). The tables keep only whole numbers, so every span
-//   starts at a whole pixel, texel and intensity.
+//   ((end - start) * 256) / count, truncated toward zero; a row's x is the
+//   edge accumulator / 256 (toward zero), its attributes accumulator >> 8
+//   (toward minus infinity). Only these whole numbers reach a span, so every
+//   span starts at a whole pixel, texel and intensity.
 // - Edge and span set-up is done in 64 bits. Where the 32-bit arithmetic would
 //   not overflow the results are the same; a corner millions of pixels away or
 //   a texture coordinate near the 32-bit limits then stays defined instead of
 //   wrapping a signed value. The interpolated value stays between its two
-//   ends, so what goes into a table always fits 32 bits.
+//   ends, so a row's whole x and attributes always fit 32 bits.
 // - Inside a span the accumulators are unsigned 32-bit and wrap. Only their low
 //   bits reach a texel address or an intensity (addresses are masked to the
 //   texture, intensities to 0..255), and wrapping keeps the low bits exact, so
@@ -40,12 +39,6 @@ struct Corner {
   std::int32_t X;
   std::int32_t Y;
   std::array<std::int32_t, N> Values;
-};
-
-// One side's edge table; N attributes are carried in each row's Values.
-template <std::size_t N>
-struct EdgeSide {
-  EdgeRow* Rows;
 };
 
 // Corners are swapped only when strictly out of order, so corners on one row
@@ -96,111 +89,75 @@ inline std::int64_t FixedStep(std::int64_t delta, std::int64_t count) {
   return delta * 256 / count;
 }
 
-// Rows the fillers may touch: the view's height, and never more rows than the
-// edge tables hold.
-std::int32_t DrawableRows() {
-  return frame::ViewHeight < EdgeTableLines ? frame::ViewHeight : EdgeTableLines;
-}
-
-// Walks the edge p1 -> p2 (p1.Y <= p2.Y) into one side's tables for the rows
-// of 0..rows-1 that it crosses, ends included. A horizontal edge writes its
-// first corner into its one row. The left side is walked A-B, then B-C, so
-// row yB keeps the values of B-C.
+// One edge being walked down the rows: 8.8 accumulators for x and the N
+// attributes, and their steps per row. Row r holds
+// start * 256 + step * (r - p1.Y), formed exactly in 64 bits, so adding the
+// step row by row gives the same values as computing any row directly.
 template <std::size_t N>
-void WalkEdge(const Corner<N>& p1, const Corner<N>& p2, const EdgeSide<N>& side,
-              std::int32_t rows) {
-  if (p1.Y >= rows || p2.Y < 0) return;
-  if (p1.Y == p2.Y) {
-    side.Rows[p1.Y].X = p1.X;
+struct EdgeWalker {
+  std::int64_t X;
+  std::int64_t XStep;
+  std::array<std::int64_t, N> Values;
+  std::array<std::int64_t, N> Steps;
+
+  // The edge p1 -> p2 (p1.Y <= p2.Y), its accumulators advanced to row
+  // `row`. An edge that starts above the view is thus advanced to row 0 as if
+  // walked there, so a clipped triangle keeps the shape of the unclipped one.
+  // A horizontal edge has no steps: its one row holds its first corner.
+  EdgeWalker(const Corner<N>& p1, const Corner<N>& p2, std::int32_t row) {
+    const std::int64_t count = std::int64_t{p2.Y} - p1.Y;
+    const std::int64_t rowsDown = std::int64_t{row} - p1.Y;
+    XStep = count == 0 ? 0 : FixedStep(std::int64_t{p2.X} - p1.X, count);
+    X = std::int64_t{p1.X} * 256 + XStep * rowsDown;
 #pragma GCC unroll 3
-    for (std::size_t k = 0; k < N; ++k) side.Rows[p1.Y].Values[k] = p1.Values[k];
-    return;
-  }
-  const std::int32_t last = p2.Y < rows ? p2.Y : rows - 1;
-  const std::int64_t count = std::int64_t{p2.Y} - p1.Y;
-  std::int64_t x = std::int64_t{p1.X} * 256;
-  const std::int64_t xStep = FixedStep(std::int64_t{p2.X} - p1.X, count);
-  std::array<std::int64_t, N> value;
-  std::array<std::int64_t, N> step;
-#pragma GCC unroll 3
-  for (std::size_t k = 0; k < N; ++k) {
-    value[k] = std::int64_t{p1.Values[k]} * 256;
-    step[k] = FixedStep(std::int64_t{p2.Values[k]} - p1.Values[k], count);
-  }
-  // An edge that starts above the view is advanced to row 0 as if walked
-  // there, so a clipped triangle keeps the shape of the unclipped one.
-  std::int32_t row = p1.Y;
-  if (row < 0) {
-    x -= xStep * row;
-#pragma GCC unroll 3
-    for (std::size_t k = 0; k < N; ++k) value[k] -= step[k] * row;
-    row = 0;
-  }
-  // Row r holds the accumulators after r - row steps, whichever order the
-  // rows are written in, so the rows go in groups like an opaque span's
-  // pixels: two pairs for two or three rows, blocks of four from both ends for
-  // more (rows in the overlap get the same values twice).
-  const auto group = [&](std::int32_t first, std::int32_t width) {
-    const std::int64_t steps = first - row;
-    std::int64_t gx = x + xStep * steps;
-    std::array<std::int64_t, N> gv;
-#pragma GCC unroll 3
-    for (std::size_t k = 0; k < N; ++k) gv[k] = value[k] + step[k] * steps;
-#pragma GCC unroll 4
-    for (std::int32_t m = 0; m < width; ++m) {
-      EdgeRow& edge = side.Rows[first + m];
-      edge.X = static_cast<std::int32_t>(gx / 256);
-      gx += xStep;
-#pragma GCC unroll 3
-      for (std::size_t k = 0; k < N; ++k) {
-        edge.Values[k] = static_cast<std::int32_t>(gv[k] >> 8);
-        gv[k] += step[k];
-      }
+    for (std::size_t k = 0; k < N; ++k) {
+      Steps[k] = count == 0 ? 0 : FixedStep(std::int64_t{p2.Values[k]} - p1.Values[k], count);
+      Values[k] = std::int64_t{p1.Values[k]} * 256 + Steps[k] * rowsDown;
     }
-  };
-  const std::int32_t end = last + 1;
-  const std::int32_t rowCount = end - row;
-  if (rowCount < 4) {
-    if (rowCount == 1) return group(row, 1);
-    group(row, 2);
-    return group(end - 2, 2);
   }
-  group(row, 4);
-  for (std::int32_t r = row + 4; r < end - 4; r += 4) group(r, 4);
-  group(end - 4, 4);
-}
 
-// Sorts, walks the edges and hands every visible span to drawSpan as
-// (first pixel, pixel count, accumulators, steps); the accumulators are those
-// of the span's first visible pixel. The right end pixel of a span is never
-// drawn. Without attributes there is no step to divide by, so the test for an
-// empty span waits until after clipping.
+  void Step() {
+    X += XStep;
+#pragma GCC unroll 3
+    for (std::size_t k = 0; k < N; ++k) Values[k] += Steps[k];
+  }
+
+  // The row's whole x (toward zero) and attributes (toward minus infinity).
+  std::int32_t WholeX() const { return static_cast<std::int32_t>(X / 256); }
+  std::int32_t WholeValue(std::size_t k) const { return static_cast<std::int32_t>(Values[k] >> 8); }
+};
+
+// Sorts the corners, walks the long edge A-C on one side and A-B, then B-C on
+// the other down the rows of the view that the triangle covers, and hands
+// every visible span to drawSpan as (first pixel, pixel count, accumulators,
+// steps); the accumulators are those of the span's first visible pixel. Row
+// yB belongs to B-C. Spans start at a whole pixel, texel and intensity: only
+// the whole parts of the edges' accumulators are used. The right end pixel of
+// a span is never drawn. Without attributes there is no step to divide by, so
+// the test for an empty span waits until after clipping.
 template <std::size_t N, typename DrawSpan>
-void FillTriangle(Rgb565* target, Corner<N> a, Corner<N> b, Corner<N> c, const EdgeSide<N>& left,
-                  const EdgeSide<N>& right, DrawSpan drawSpan) {
+void FillTriangle(Rgb565* target, Corner<N> a, Corner<N> b, Corner<N> c, DrawSpan drawSpan) {
   SortCorners(a, b, c);
-  const std::int32_t rows = DrawableRows();
   const std::int32_t width = frame::ScreenWidth;
-  WalkEdge(a, b, left, rows);
-  WalkEdge(b, c, left, rows);
-  WalkEdge(a, c, right, rows);
-
   const std::int32_t first = a.Y > 0 ? a.Y : 0;
-  const std::int32_t last = c.Y < rows ? c.Y : rows - 1;
-  for (std::int32_t y = first; y <= last; ++y) {
-    const EdgeRow& leftRow = left.Rows[y];
-    const EdgeRow& rightRow = right.Rows[y];
-    std::int32_t xl = leftRow.X;
-    std::int32_t xr = rightRow.X;
+  const std::int32_t last = c.Y < frame::ViewHeight ? c.Y : frame::ViewHeight - 1;
+  if (first > last) return;
+
+  // Inlined into both row loops: a call per row would cost more than many
+  // of the short spans themselves.
+  const auto span = [&](std::int32_t y, const EdgeWalker<N>& one,
+                        const EdgeWalker<N>& other) __attribute__((always_inline)) {
+    std::int32_t xl = one.WholeX();
+    std::int32_t xr = other.WholeX();
     if constexpr (N > 0) {
-      if (xl == xr) continue;
+      if (xl == xr) return;
     }
     std::array<std::int32_t, N> vl;
     std::array<std::int32_t, N> vr;
 #pragma GCC unroll 3
     for (std::size_t k = 0; k < N; ++k) {
-      vl[k] = leftRow.Values[k];
-      vr[k] = rightRow.Values[k];
+      vl[k] = one.WholeValue(k);
+      vr[k] = other.WholeValue(k);
     }
     if (xl > xr) {
       std::swap(xl, xr);
@@ -217,17 +174,17 @@ void FillTriangle(Rgb565* target, Corner<N> a, Corner<N> b, Corner<N> c, const E
       }
     }
     if (xl < 0) {
-      if (xr < 0) continue;
+      if (xr < 0) return;
       // The span is sampled as if drawn from its true start.
 #pragma GCC unroll 3
       for (std::size_t k = 0; k < N; ++k) value[k] -= step[k] * xl;
       xl = 0;
     }
     if (xr >= width) {
-      if (xl >= width) continue;
+      if (xl >= width) return;
       xr = width;
     }
-    if (xl == xr) continue;
+    if (xl == xr) return;
     std::array<std::uint32_t, N> accumulator;
     std::array<std::uint32_t, N> increment;
 #pragma GCC unroll 3
@@ -237,16 +194,18 @@ void FillTriangle(Rgb565* target, Corner<N> a, Corner<N> b, Corner<N> c, const E
     }
     drawSpan(target + static_cast<std::ptrdiff_t>(y) * width + xl, xr - xl, accumulator,
              increment);
-  }
-}
+  };
 
-template <std::size_t N>
-EdgeSide<N> LeftSide() {
-  return {LeftEdge};
-}
-template <std::size_t N>
-EdgeSide<N> RightSide() {
-  return {RightEdge};
+  EdgeWalker<N> longEdge(a, c, first);
+  std::int32_t y = first;
+  if (y < b.Y) {
+    const std::int32_t upperLast = b.Y - 1 < last ? b.Y - 1 : last;
+    EdgeWalker<N> upper(a, b, y);
+    for (; y <= upperLast; ++y, upper.Step(), longEdge.Step()) span(y, upper, longEdge);
+  }
+  if (y > last) return;
+  EdgeWalker<N> lower(b, c, y);
+  for (; y <= last; ++y, lower.Step(), longEdge.Step()) span(y, lower, longEdge);
 }
 
 // Texel addresses from 8.8 accumulators: v * 256 + u or v * 512 + u, masked
@@ -365,7 +324,7 @@ void FillFlat(Rgb565* target, const Texture& texture, std::int32_t xA, std::int3
               std::int32_t xB, std::int32_t yB, std::int32_t xC, std::int32_t yC,
               std::int32_t level) {
   const Rgb565 colour = texture.Ramp[level & 0xFF];
-  FillTriangle<0>(target, {xA, yA, {}}, {xB, yB, {}}, {xC, yC, {}}, LeftSide<0>(), RightSide<0>(),
+  FillTriangle<0>(target, {xA, yA, {}}, {xB, yB, {}}, {xC, yC, {}},
                   [colour](Rgb565* pixel, std::int32_t count, auto, auto) {
                     FillPixels(pixel, count, colour);
                   });
@@ -375,7 +334,7 @@ void FillBlend(Rgb565* target, const Texture& texture, std::int32_t xA, std::int
                std::int32_t xB, std::int32_t yB, std::int32_t xC, std::int32_t yC,
                std::int32_t level) {
   const Rgb565 colour = texture.Ramp[level & 0xFF];
-  FillTriangle<0>(target, {xA, yA, {}}, {xB, yB, {}}, {xC, yC, {}}, LeftSide<0>(), RightSide<0>(),
+  FillTriangle<0>(target, {xA, yA, {}}, {xB, yB, {}}, {xC, yC, {}},
                   [colour](Rgb565* pixel, std::int32_t count, auto, auto) {
                     BlendPixels(pixel, count, colour);
                   });
@@ -385,8 +344,7 @@ void FillGouraud(Rgb565* target, const Texture& texture, std::int32_t xA, std::i
                  std::int32_t xB, std::int32_t yB, std::int32_t xC, std::int32_t yC,
                  std::int32_t iA, std::int32_t iB, std::int32_t iC) {
   const Rgb565* ramp = texture.Ramp;
-  FillTriangle<1>(target, {xA, yA, {iA}}, {xB, yB, {iB}}, {xC, yC, {iC}}, LeftSide<1>(),
-                  RightSide<1>(), [ramp](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
+  FillTriangle<1>(target, {xA, yA, {iA}}, {xB, yB, {iB}}, {xC, yC, {iC}}, [ramp](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
                     OpaqueSpan(pixel, count, acc, step,
                                [ramp](const auto& a) { return ramp[Intensity(a[0])]; });
                   });
@@ -399,7 +357,6 @@ void FillTexture(Rgb565* target, const Texture& texture, std::int32_t xA, std::i
   const Rgb565* texels = texture.Pixels;
   const std::uint32_t mask = TexelMask(texture);
   FillTriangle<2>(target, {xA, yA, {uA, vA}}, {xB, yB, {uB, vB}}, {xC, yC, {uC, vC}},
-                  LeftSide<2>(), RightSide<2>(),
                   [texels, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
                     OpaqueSpan(pixel, count, acc, step, [texels, mask](const auto& a) {
                       return texels[TexelAddress(a[0], a[1], mask)];
@@ -414,7 +371,6 @@ void FillTextureKeyed(Rgb565* target, const Texture& texture, std::int32_t xA, s
   const Rgb565* texels = texture.Pixels;
   const std::uint32_t mask = TexelMask(texture);
   FillTriangle<2>(target, {xA, yA, {uA, vA}}, {xB, yB, {uB, vB}}, {xC, yC, {uC, vC}},
-                  LeftSide<2>(), RightSide<2>(),
                   [texels, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
                     std::uint32_t u = acc[0];
                     std::uint32_t v = acc[1];
@@ -433,7 +389,6 @@ void FillTextureWide(Rgb565* target, const Texture& texture, std::int32_t xA, st
   const Rgb565* texels = texture.Pixels;
   const std::uint32_t mask = TexelMask(texture);
   FillTriangle<2>(target, {xA, yA, {uA, vA}}, {xB, yB, {uB, vB}}, {xC, yC, {uC, vC}},
-                  LeftSide<2>(), RightSide<2>(),
                   [texels, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
                     OpaqueSpan(pixel, count, acc, step, [texels, mask](const auto& a) {
                       return texels[WideTexelAddress(a[0], a[1], mask)];
@@ -449,7 +404,6 @@ void FillTextureFlat(Rgb565* target, const Texture& texture, std::int32_t xA, st
   const Rgb565* shades = texture.ShadeTable + (level & 0xFF) * 256;
   const std::uint32_t mask = TexelMask(texture);
   FillTriangle<2>(target, {xA, yA, {uA, vA}}, {xB, yB, {uB, vB}}, {xC, yC, {uC, vC}},
-                  LeftSide<2>(), RightSide<2>(),
                   [indexed, shades, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
                     OpaqueSpan(pixel, count, acc, step, [indexed, shades, mask](const auto& a) {
                       return shades[indexed[TexelAddress(a[0], a[1], mask)]];
@@ -467,7 +421,6 @@ void FillTextureGouraud(Rgb565* target, const Texture& texture, std::int32_t xA,
   const std::uint32_t mask = TexelMask(texture);
   FillTriangle<3>(
       target, {xA, yA, {iA, uA, vA}}, {xB, yB, {iB, uB, vB}}, {xC, yC, {iC, uC, vC}},
-      LeftSide<3>(), RightSide<3>(),
       [indexed, shades, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
         OpaqueSpan(pixel, count, acc, step, [indexed, shades, mask](const auto& a) {
           return shades[ShadeRow(a[0]) + indexed[TexelAddress(a[1], a[2], mask)]];
@@ -485,7 +438,6 @@ void FillTextureGouraudWide(Rgb565* target, const Texture& texture, std::int32_t
   const std::uint32_t mask = TexelMask(texture);
   FillTriangle<3>(
       target, {xA, yA, {iA, uA, vA}}, {xB, yB, {iB, uB, vB}}, {xC, yC, {iC, uC, vC}},
-      LeftSide<3>(), RightSide<3>(),
       [indexed, shades, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
         OpaqueSpan(pixel, count, acc, step, [indexed, shades, mask](const auto& a) {
           return shades[ShadeRow(a[0]) + indexed[WideTexelAddress(a[1], a[2], mask)]];

@@ -17,7 +17,4 @@ std::int32_t PolyDepth[MaxPolys];
 std::int32_t PolyCount = 0;
 std::int32_t PolyDropped = 0;
 
-EdgeRow LeftEdge[EdgeTableLines];
-EdgeRow RightEdge[EdgeTableLines];
-
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
-// The engine's shared state: trigonometric tables, camera, light, the polygon
-// list of the current frame and the fillers' edge tables. Zero at start-up
-// unless said otherwise; touched only by the thread that renders.
+// The engine's shared state: trigonometric tables, camera, light and the
+// polygon list of the current frame. Zero at start-up unless said otherwise;
+// touched only by the thread that renders.
 #include <cstdint>
 
 #include "engine/mesh.h"
@@ -10,7 +10,6 @@ namespace engine {
 
 constexpr std::int32_t TrigEntries = 4097;     // angles 0..4096
 constexpr std::int32_t MaxPolys = 10001;
-constexpr std::int32_t EdgeTableLines = 1024;
 
 struct PolyRef {
   std::uint16_t MeshIndex = 0;
@@ -34,15 +33,5 @@ extern std::int32_t PolyCount;
 // Faces and sprites that qualified in the last CollectPolygons but found the
 // list full; they were not drawn. The show's scenes keep this at 0.
 extern std::int32_t PolyDropped;
-
-// One row of a side's edge table: x and the attributes a filler carries, in
-// the filler's order (intensity, u, v; slots it does not carry are unused).
-// A row's entries share one 16-byte block, so a span reads one block per side.
-struct alignas(16) EdgeRow {
-  std::int32_t X;
-  std::int32_t Values[3];
-};
-extern EdgeRow LeftEdge[EdgeTableLines];
-extern EdgeRow RightEdge[EdgeTableLines];
 
 }  // namespace engine
