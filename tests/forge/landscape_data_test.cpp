@@ -224,6 +224,7 @@ TEST_F(LandscapeData, EachFlashShowsTheObjectItReveals) {
                                         << mesh.VertexCount << " points of object " << show::FlashReveals[n];
   }
   frame::ViewHeight = frame::FrameHeight;
+  engine::CameraMode = false;
 }
 
 }  // namespace

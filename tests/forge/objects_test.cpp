@@ -12,21 +12,13 @@ namespace {
 
 using namespace forge::objects;
 
-Point3 Normal(const ObjectBuilder& o, const engine::Face& f) {
-  return Cross(o.Positions[f.B] - o.Positions[f.A], o.Positions[f.C] - o.Positions[f.A]);
-}
-
-Point3 Centroid(const ObjectBuilder& o, const engine::Face& f) {
-  return (o.Positions[f.A] + o.Positions[f.B] + o.Positions[f.C]) * (1.0 / 3);
-}
-
 TEST(ObjectBuilder, FaceIsTurnedTowardsItsVisibleSide) {
   ObjectBuilder o;
   const auto a = AddVertex(o, {0, 0, 0}), b = AddVertex(o, {10, 0, 0}), c = AddVertex(o, {0, 10, 0});
   AddFaceFacing(o, a, b, c, {0, 0, -1});
   AddFaceFacing(o, a, b, c, {0, 0, 1});
-  EXPECT_LT(Normal(o, o.Faces[0]).Z, 0);
-  EXPECT_GT(Normal(o, o.Faces[1]).Z, 0);
+  EXPECT_LT(FaceNormal(o, o.Faces[0]).Z, 0);
+  EXPECT_GT(FaceNormal(o, o.Faces[1]).Z, 0);
 }
 
 TEST(ObjectBuilder, MeshRefusesMoreThanItsCapacity) {
@@ -49,7 +41,7 @@ TEST(Sphere, FacesLookOutwardOrInwardAndMeshKeepsTexels) {
     EXPECT_EQ(sphere.Positions.size(), 13u * 25u);
     EXPECT_EQ(sphere.Faces.size(), 2u * 24u * 11u);  // one triangle per step at each pole
     for (const engine::Face& f : sphere.Faces) {
-      const double towards = Dot(Normal(sphere, f), Centroid(sphere, f));
+      const double towards = Dot(FaceNormal(sphere, f), FaceCentroid(sphere, f));
       EXPECT_TRUE(inward ? towards < 0 : towards > 0);
     }
     auto mesh = std::make_unique<engine::Mesh>();

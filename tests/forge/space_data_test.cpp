@@ -18,14 +18,6 @@ namespace {
 
 using namespace forge::objects;
 
-Point3 Normal(const ObjectBuilder& o, const engine::Face& f) {
-  return Cross(o.Positions[f.B] - o.Positions[f.A], o.Positions[f.C] - o.Positions[f.A]);
-}
-
-Point3 Centroid(const ObjectBuilder& o, const engine::Face& f) {
-  return (o.Positions[f.A] + o.Positions[f.B] + o.Positions[f.C]) * (1.0 / 3);
-}
-
 TEST(SpaceObjects, FitTheirMeshesAndShowTheSideTheyAreSeenFrom) {
   struct Case {
     const char* Name;
@@ -44,12 +36,12 @@ TEST(SpaceObjects, FitTheirMeshesAndShowTheSideTheyAreSeenFrom) {
     auto mesh = std::make_unique<engine::Mesh>();
     ASSERT_NO_THROW(ToMesh(c.Object, *mesh, true, c.Name));
     for (const engine::Face& f : c.Object.Faces)
-      ASSERT_GT(Dot(Normal(c.Object, f), Centroid(c.Object, f) - c.Centre) * c.Side, 0);
+      ASSERT_GT(Dot(FaceNormal(c.Object, f), FaceCentroid(c.Object, f) - c.Centre) * c.Side, 0);
   }
   const ObjectBuilder sun = MakeSun();
   ASSERT_EQ(sun.Faces.size(), 2u);
   const Point3 flight{70000, 0, -5000};
-  for (const engine::Face& f : sun.Faces) EXPECT_GT(Dot(Normal(sun, f), flight - SunCentre), 0);
+  for (const engine::Face& f : sun.Faces) EXPECT_GT(Dot(FaceNormal(sun, f), flight - SunCentre), 0);
 }
 
 // Each edge of a closed surface whose faces all look out of it is walked
@@ -84,9 +76,9 @@ TEST(SpaceObjects, TheDamagedMoonIsClosedWithItsBoreAlongTheStrike) {
   // look at its axis, which stays clear for the asteroid.
   std::int32_t outer = 0, bore = 0;
   for (const engine::Face& f : damaged.Faces) {
-    const Point3 c = Centroid(damaged, f) - MoonCentre;
+    const Point3 c = FaceCentroid(damaged, f) - MoonCentre;
     const double fromAxis = std::hypot(c.Y, c.Z);
-    const Point3 n = Normal(damaged, f);
+    const Point3 n = FaceNormal(damaged, f);
     if (std::fabs(c.X) < 1000 && fromAxis > MoonRadius - 300) {
       ++outer;
       EXPECT_GT(Dot(n, c), 0);
@@ -134,7 +126,9 @@ TEST(SpacePictures, TheSunIsKeyedOnBlackAndTheExplosionAddsNothingAtItsEdges) {
       for (int x = 0; x < side; ++x) {
         const std::uint16_t p = picture.Pixels[std::size_t(y) * side + x];
         light += (p >> 11) + ((p >> 5) & 63) / 2.0 + (p & 31);
-        if (x < 2 || y < 2 || x >= side - 2 || y >= side - 2) ASSERT_EQ(p, 0) << x << ", " << y;
+        if (x < 2 || y < 2 || x >= side - 2 || y >= side - 2) {
+          ASSERT_EQ(p, 0) << x << ", " << y;
+        }
       }
     brightest = std::max(brightest, light);
     if (frame == forge::ExplosionFrames) last = light;

@@ -96,6 +96,9 @@ class WaterObjects : public ::testing::Test {
     frame::InitFrameBuffer();
     frame::LetterboxMode = true;
     engine::InitEngine();
+    // The water section draws in direct mode: no camera, no light.
+    engine::CameraMode = false;
+    engine::LightEnabled = false;
   }
 };
 

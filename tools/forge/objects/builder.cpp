@@ -32,6 +32,15 @@ void AddFaceFacing(ObjectBuilder& object, std::int32_t a, std::int32_t b, std::i
   AddFace(object, a, b, c);
 }
 
+Point3 FaceNormal(const ObjectBuilder& object, const engine::Face& face) {
+  const Point3& a = object.Positions.at(face.A);
+  return Cross(object.Positions.at(face.B) - a, object.Positions.at(face.C) - a);
+}
+
+Point3 FaceCentroid(const ObjectBuilder& object, const engine::Face& face) {
+  return (object.Positions.at(face.A) + object.Positions.at(face.B) + object.Positions.at(face.C)) * (1.0 / 3);
+}
+
 void Translate(ObjectBuilder& object, Point3 offset) {
   for (Point3& p : object.Positions) p = p + offset;
 }

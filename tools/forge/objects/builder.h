@@ -45,6 +45,11 @@ void AddFace(ObjectBuilder& object, std::int32_t a, std::int32_t b, std::int32_t
 // when the face as given would show its other side.
 void AddFaceFacing(ObjectBuilder& object, std::int32_t a, std::int32_t b, std::int32_t c, Point3 visibleSide);
 
+// The normal (B - A) x (C - A) of a face, pointing to its visible side, and
+// its centroid.
+Point3 FaceNormal(const ObjectBuilder& object, const engine::Face& face);
+Point3 FaceCentroid(const ObjectBuilder& object, const engine::Face& face);
+
 // Moves every vertex by offset.
 void Translate(ObjectBuilder& object, Point3 offset);
 

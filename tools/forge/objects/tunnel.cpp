@@ -163,7 +163,7 @@ const Point3 BakedLight = Normalised({-0.45, -0.8, -0.4});
 void BakeLight(ObjectBuilder& object, double ambient) {
   std::vector<Point3> normals(object.Positions.size());
   for (const engine::Face& f : object.Faces) {
-    const Point3 n = Cross(object.Positions[f.B] - object.Positions[f.A], object.Positions[f.C] - object.Positions[f.A]);
+    const Point3 n = FaceNormal(object, f);
     for (const std::uint16_t v : {f.A, f.B, f.C}) normals[v] = normals[v] + n;
   }
   for (std::size_t i = 0; i < normals.size(); ++i)
