@@ -65,19 +65,29 @@ Contour Tidy(Contour c) {
   return c;
 }
 
-Frame2 FrameFor(const std::vector<OutlineShape>& shapes) {
-  double minX = std::numeric_limits<double>::max(), minY = minX;
-  double maxX = std::numeric_limits<double>::lowest(), maxY = maxX;
+// The box around the outer contours of shapes.
+struct Bounds2 {
+  double MinX = std::numeric_limits<double>::max(), MinY = MinX;
+  double MaxX = std::numeric_limits<double>::lowest(), MaxY = MaxX;
+};
+
+Bounds2 OuterBounds(const std::vector<OutlineShape>& shapes) {
+  Bounds2 b;
   for (const OutlineShape& s : shapes)
     for (const Point2& p : s.Outer) {
-      minX = std::min(minX, p.X);
-      maxX = std::max(maxX, p.X);
-      minY = std::min(minY, p.Y);
-      maxY = std::max(maxY, p.Y);
+      b.MinX = std::min(b.MinX, p.X);
+      b.MaxX = std::max(b.MaxX, p.X);
+      b.MinY = std::min(b.MinY, p.Y);
+      b.MaxY = std::max(b.MaxY, p.Y);
     }
+  return b;
+}
+
+Frame2 FrameFor(const std::vector<OutlineShape>& shapes) {
+  const Bounds2 b = OuterBounds(shapes);
   // The map spans the face both ways, so every letter, wide or narrow, shows
   // the whole of the picture with its horizon across the middle.
-  return {minX, maxY, FaceTexels / (maxX - minX), FaceTexels / (maxY - minY)};
+  return {b.MinX, b.MaxY, FaceTexels / (b.MaxX - b.MinX), FaceTexels / (b.MaxY - b.MinY)};
 }
 
 // A front or back face: the shape's triangles at depth z, facing side.
@@ -115,17 +125,9 @@ std::vector<OutlineShape> SlabShapes(const std::string& text, const SlabStyle& s
   const std::vector<OutlineShape> shapes = LayOut(text, style, FontUnitsPerEm);
   Placement place;
   place.Scale = style.UnitsPerEm / FontUnitsPerEm;
-  double minX = std::numeric_limits<double>::max(), minY = minX;
-  double maxX = std::numeric_limits<double>::lowest(), maxY = maxX;
-  for (const OutlineShape& s : shapes)
-    for (const Point2& p : s.Outer) {
-      minX = std::min(minX, p.X);
-      maxX = std::max(maxX, p.X);
-      minY = std::min(minY, p.Y);
-      maxY = std::max(maxY, p.Y);
-    }
-  place.CentreX = (minX + maxX) / 2;
-  place.CentreY = (minY + maxY) / 2;
+  const Bounds2 b = OuterBounds(shapes);
+  place.CentreX = (b.MinX + b.MaxX) / 2;
+  place.CentreY = (b.MinY + b.MaxY) / 2;
   auto snap = [&](const Contour& c) {
     Contour snapped;
     for (const Point2& p : c) snapped.push_back(place.Snap(p));
