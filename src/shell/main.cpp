@@ -23,6 +23,7 @@
 #include "shell/frame_mailbox.h"
 #include "shell/frame_rate_report.h"
 #include "shell/lifecycle.h"
+#include "shell/long_options.h"
 #include "shell/message_loop.h"
 #include "shell/shot_driver.h"
 #include "shell/stop_signals.h"
@@ -184,7 +185,27 @@ int main(int argc, char** argv) {
   if (!arguments.empty() && arguments[0] == "--shot") {
     return RunShotMode(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
   }
-  shell::SetArguments(arguments);
+  shell::LongOptions options;
+  if (const std::string error = shell::ParseLongOptions(arguments, options); !error.empty()) {
+    std::fprintf(stderr, "quorvane: %s\n", error.c_str());
+    std::fputs(shell::Usage, stderr);
+    return ExitUsage;
+  }
+  switch (options.Mode) {
+    case shell::RunMode::Help:
+      std::fputs(shell::Usage, stdout);
+      return ExitDone;
+    case shell::RunMode::Version:
+      std::fputs(shell::VersionText, stdout);
+      return ExitDone;
+    case shell::RunMode::Render:
+    case shell::RunMode::Bench:
+      std::fputs("quorvane: this mode is not built yet\n", stderr);
+      return ExitFailure;
+    case shell::RunMode::Show:
+      break;
+  }
+  shell::SetArguments(options.Others);
   MainThread = std::this_thread::get_id();
   shell::WatchStopSignals(StopOnSignal);
 

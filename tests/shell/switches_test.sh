@@ -19,12 +19,32 @@ for argument in '?' h help /HELP -h Help -HELP /h; do
   [[ $code -eq 6 ]] || fail "$argument: exit code $code"
   grep -qx "$help_text" "$WORK_DIR/stderr" || fail "$argument: no help text: $(cat "$WORK_DIR/stderr")"
 done
-for argument in --help help2 /?x '' hh /-h; do
+for argument in help2 /?x '' hh /-h; do
   env -u DISPLAY -u WAYLAND_DISPLAY "$QV_BIN" "$argument" 2>"$WORK_DIR/stderr"
   code=$?
   [[ $code -eq 6 ]] || fail "$argument: exit code $code"
   grep -q "$help_text" "$WORK_DIR/stderr" && fail "$argument: showed the help text"
   grep -qx 'Register Window Class failed' "$WORK_DIR/stderr" || fail "$argument: $(cat "$WORK_DIR/stderr")"
+done
+
+# The long options "--help" and "--version" answer on stdout with 0, display
+# or not; a usage error of a long option prints the usage on stderr with 2.
+for argument in --help --version; do
+  env -u DISPLAY -u WAYLAND_DISPLAY "$QV_BIN" "$argument" >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr"
+  code=$?
+  [[ $code -eq 0 ]] || fail "$argument: exit code $code"
+  [[ -s "$WORK_DIR/stderr" ]] && fail "$argument: wrote to stderr: $(cat "$WORK_DIR/stderr")"
+done
+"$QV_BIN" --help | grep -q -- '--render FILE' || fail "--help: no usage of --render"
+"$QV_BIN" --help | grep -q 'nosound' || fail "--help: no word of the original switches"
+"$QV_BIN" --version | grep -qx 'Quorvane [0-9.]*' || fail "--version: $("$QV_BIN" --version)"
+for arguments in "--scale 0" "--fulscreen" "--render" "--bench --repeat x" "h --from moon"; do
+  # shellcheck disable=SC2086
+  env -u DISPLAY -u WAYLAND_DISPLAY "$QV_BIN" $arguments >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr"
+  code=$?
+  [[ $code -eq 2 ]] || fail "$arguments: exit code $code"
+  grep -q '^usage: quorvane' "$WORK_DIR/stderr" || fail "$arguments: no usage on stderr"
+  [[ -s "$WORK_DIR/stdout" ]] && fail "$arguments: wrote to stdout"
 done
 
 start_xvfb

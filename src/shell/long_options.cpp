@@ -1,0 +1,192 @@
+#include "shell/long_options.h"
+
+#include <array>
+#include <charconv>
+#include <utility>
+
+#include "shell/shot_driver.h"
+
+namespace shell {
+
+const char* const Usage =
+    "usage: quorvane [--fullscreen [--smooth] | --scale N] [--from TICK|SECTION] [nosound]\n"
+    "       quorvane --render FILE [--from TICK|SECTION] [--to TICK] [--view] [--size WxH]\n"
+    "       quorvane --bench [--repeat N]\n"
+    "       quorvane --shot DIR TICK [TICK ...]\n"
+    "       quorvane --help | --version\n"
+    "\n"
+    "The show in a window:\n"
+    "  --fullscreen      the desktop's full screen, the picture scaled by the largest\n"
+    "                    whole factor that fits, centred on black\n"
+    "  --smooth          with --fullscreen: scale to the largest 4:3 fit instead\n"
+    "  --scale N         a window N times 640 x 480 (N = 1..8), pixels kept square\n"
+    "  --from TICK       start at tick TICK (60 per second) or at a section:\n"
+    "  --from SECTION    title, landscape, showtitle, twirl, warp, tunnel, water,\n"
+    "                    space; the ticks before it are run headless first\n"
+    "A video with sound (through ffmpeg), one frame per tick at 60 frames per second:\n"
+    "  --render FILE     .mp4 (H.264 + AAC) or .mkv (lossless FFV1 + FLAC)\n"
+    "  --from, --to      the first and last tick captured (default 0 to 19424:\n"
+    "                    the whole show and two seconds of its last frame)\n"
+    "  --view            only the 640 x 360 view, without the black bands\n"
+    "  --size WxH        scaled to W x H, nearest neighbour\n"
+    "Measuring:\n"
+    "  --bench           draws the whole show headless and prints each section's\n"
+    "                    frame times against a memcpy of one view\n"
+    "  --repeat N        with --bench: the best of N runs\n"
+    "Pictures:\n"
+    "  --shot DIR TICK   writes DIR/TICK.png, the 640 x 480 client area after the\n"
+    "                    frame that follows tick TICK (0 = the first frame)\n"
+    "  --help            this text\n"
+    "  --version         the program's version\n"
+    "The original switches (any case, with or without a leading / or -):\n"
+    "  nosound           no sound at all\n"
+    "  ?, h, help        a box with the help text; exit code 6\n";
+
+const char* const VersionText = "Quorvane 1.0\n";
+
+namespace {
+
+constexpr std::array<std::pair<const char*, std::uint32_t>, 8> SectionStarts{{
+    {"title", 0},
+    {"landscape", 635},
+    {"showtitle", 5780},
+    {"twirl", 5994},
+    {"warp", 7284},
+    {"tunnel", 9934},
+    {"water", 12634},
+    {"space", 16234},
+}};
+
+// A plain decimal number from low to high, digits only.
+bool ReadNumber(const std::string& text, std::int64_t low, std::int64_t high, std::int64_t& value) {
+  if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value >= low && value <= high;
+}
+
+bool ReadTick(const std::string& text, std::uint32_t& tick) {
+  std::int64_t value = 0;
+  if (!ReadNumber(text, 0, MaxOptionTick, value)) return false;
+  tick = static_cast<std::uint32_t>(value);
+  return true;
+}
+
+bool ReadSize(const std::string& text, std::int32_t& width, std::int32_t& height) {
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  std::int64_t w = 0;
+  std::int64_t h = 0;
+  if (!ReadNumber(text.substr(0, x), 2, MaxVideoSide, w) || !ReadNumber(text.substr(x + 1), 2, MaxVideoSide, h))
+    return false;
+  width = static_cast<std::int32_t>(w);
+  height = static_cast<std::int32_t>(h);
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> SectionStartTick(const std::string& name) {
+  for (const auto& [section, tick] : SectionStarts) {
+    if (name == section) return tick;
+  }
+  return std::nullopt;
+}
+
+std::string ParseLongOptions(const std::vector<std::string>& arguments, LongOptions& options) {
+  options = LongOptions{};
+  bool modeGiven = false;
+  bool fromGiven = false;
+  bool toGiven = false;
+  bool sizeGiven = false;
+  bool repeatGiven = false;
+  bool scaleGiven = false;
+  bool smoothGiven = false;
+  bool viewGiven = false;
+  const auto setMode = [&](RunMode mode, const std::string& name) -> std::string {
+    if (modeGiven) return name + " cannot be combined with another of --render, --bench, --help, --version";
+    modeGiven = true;
+    options.Mode = mode;
+    return {};
+  };
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument.rfind("--", 0) != 0) {
+      options.Others.push_back(argument);
+      continue;
+    }
+    const bool hasValue = i + 1 < arguments.size();
+    const std::string value = hasValue ? arguments[i + 1] : std::string();
+    std::string error;
+    if (argument == "--help") {
+      error = setMode(RunMode::Help, argument);
+    } else if (argument == "--version") {
+      error = setMode(RunMode::Version, argument);
+    } else if (argument == "--bench") {
+      error = setMode(RunMode::Bench, argument);
+    } else if (argument == "--render") {
+      if (!hasValue || value.empty()) return "--render needs a file name";
+      error = setMode(RunMode::Render, argument);
+      options.RenderFile = value;
+      ++i;
+    } else if (argument == "--fullscreen") {
+      options.Fullscreen = true;
+    } else if (argument == "--smooth") {
+      smoothGiven = true;
+      options.Smooth = true;
+    } else if (argument == "--view") {
+      viewGiven = true;
+      options.ViewOnly = true;
+    } else if (argument == "--scale") {
+      std::int64_t scale = 0;
+      if (!hasValue || !ReadNumber(value, 1, MaxScale, scale))
+        return "--scale needs a whole number from 1 to " + std::to_string(MaxScale);
+      options.Scale = static_cast<std::int32_t>(scale);
+      scaleGiven = true;
+      ++i;
+    } else if (argument == "--repeat") {
+      std::int64_t repeat = 0;
+      if (!hasValue || !ReadNumber(value, 1, 100, repeat)) return "--repeat needs a whole number from 1 to 100";
+      options.Repeat = static_cast<std::int32_t>(repeat);
+      repeatGiven = true;
+      ++i;
+    } else if (argument == "--from") {
+      if (const std::optional<std::uint32_t> start = SectionStartTick(value); hasValue && start) {
+        options.From = *start;
+      } else if (!hasValue || !ReadTick(value, options.From)) {
+        return "--from needs a tick from 0 to " + std::to_string(MaxOptionTick) +
+               " or a section: title, landscape, showtitle, twirl, warp, tunnel, water, space";
+      }
+      fromGiven = true;
+      ++i;
+    } else if (argument == "--to") {
+      if (!hasValue || !ReadTick(value, options.To))
+        return "--to needs a tick from 0 to " + std::to_string(MaxOptionTick);
+      toGiven = true;
+      ++i;
+    } else if (argument == "--size") {
+      if (!hasValue || !ReadSize(value, options.Width, options.Height))
+        return "--size needs WIDTHxHEIGHT, each from 2 to " + std::to_string(MaxVideoSide);
+      sizeGiven = true;
+      ++i;
+    } else if (argument == "--shot") {
+      return "--shot must be the first argument";
+    } else {
+      return "unknown option " + argument;
+    }
+    if (!error.empty()) return error;
+  }
+  // "--help" and "--version" answer whatever else is given.
+  if (options.Mode == RunMode::Help || options.Mode == RunMode::Version) return {};
+  const bool render = options.Mode == RunMode::Render;
+  const bool show = options.Mode == RunMode::Show;
+  if ((toGiven || sizeGiven || viewGiven) && !render) return "--to, --size and --view belong to --render";
+  if (repeatGiven && options.Mode != RunMode::Bench) return "--repeat belongs to --bench";
+  if (fromGiven && !render && !show) return "--from belongs to the show or --render";
+  if ((options.Fullscreen || scaleGiven) && !show) return "--fullscreen and --scale belong to the show in a window";
+  if (options.Fullscreen && scaleGiven) return "--fullscreen and --scale cannot be combined";
+  if (smoothGiven && !options.Fullscreen) return "--smooth belongs to --fullscreen";
+  if (render && options.From > options.To) return "--from is past --to";
+  return {};
+}
+
+}  // namespace shell

@@ -1,0 +1,99 @@
+#include "shell/long_options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using shell::LongOptions;
+using shell::ParseLongOptions;
+using shell::RunMode;
+
+LongOptions Parse(std::vector<std::string> arguments) {
+  LongOptions options;
+  const std::string error = ParseLongOptions(arguments, options);
+  EXPECT_EQ(error, "") << arguments.size() << " arguments";
+  return options;
+}
+
+TEST(LongOptions, ReadsEachModeAndItsOptions) {
+  const LongOptions show = Parse({"nosound", "--scale", "3", "--from", "water", "/h"});
+  EXPECT_EQ(show.Mode, RunMode::Show);
+  EXPECT_EQ(show.Scale, 3);
+  EXPECT_EQ(show.From, 12634u);
+  EXPECT_EQ(show.Others, (std::vector<std::string>{"nosound", "/h"}));
+
+  const LongOptions full = Parse({"--fullscreen", "--smooth", "--from", "700"});
+  EXPECT_TRUE(full.Fullscreen);
+  EXPECT_TRUE(full.Smooth);
+  EXPECT_EQ(full.From, 700u);
+
+  const LongOptions render = Parse({"--render", "out.mkv", "--from", "space", "--to", "16300", "--view",
+                                    "--size", "1920x1080"});
+  EXPECT_EQ(render.Mode, RunMode::Render);
+  EXPECT_EQ(render.RenderFile, "out.mkv");
+  EXPECT_EQ(render.From, 16234u);
+  EXPECT_EQ(render.To, 16300u);
+  EXPECT_TRUE(render.ViewOnly);
+  EXPECT_EQ(render.Width, 1920);
+  EXPECT_EQ(render.Height, 1080);
+
+  const LongOptions whole = Parse({"--render", "show.mp4"});
+  EXPECT_EQ(whole.From, 0u);
+  EXPECT_EQ(whole.To, 19304u + 120u);
+  EXPECT_EQ(whole.Width, 0);
+
+  EXPECT_EQ(Parse({"--bench", "--repeat", "3"}).Repeat, 3);
+  EXPECT_EQ(Parse({"--version"}).Mode, RunMode::Version);
+  // The help answers whatever else is given.
+  EXPECT_EQ(Parse({"--scale", "2", "--help", "--view"}).Mode, RunMode::Help);
+}
+
+TEST(LongOptions, SectionsStartAtTheirTicks) {
+  const std::pair<const char*, std::uint32_t> starts[] = {
+      {"title", 0},     {"landscape", 635}, {"showtitle", 5780}, {"twirl", 5994},
+      {"warp", 7284},   {"tunnel", 9934},   {"water", 12634},    {"space", 16234},
+  };
+  for (const auto& [name, tick] : starts) EXPECT_EQ(shell::SectionStartTick(name), tick) << name;
+  EXPECT_FALSE(shell::SectionStartTick("Space"));
+  EXPECT_FALSE(shell::SectionStartTick(""));
+}
+
+TEST(LongOptions, RefusesWhatCannotBeMeant) {
+  const std::vector<std::vector<std::string>> wrong = {
+      {"--scale"},
+      {"--scale", "0"},
+      {"--scale", "9"},
+      {"--scale", "2x"},
+      {"--scale", "-1"},
+      {"--from", "moon"},
+      {"--from", "1000001"},
+      {"--from", "99999999999999999999"},
+      {"--render"},
+      {"--render", ""},
+      {"--render", "a.mkv", "--size", "1920"},
+      {"--render", "a.mkv", "--size", "1x1"},
+      {"--render", "a.mkv", "--size", "7682x2"},
+      {"--render", "a.mkv", "--from", "200", "--to", "100"},
+      {"--render", "a.mkv", "--bench"},
+      {"--render", "a.mkv", "--scale", "2"},
+      {"--to", "100"},
+      {"--view"},
+      {"--size", "64x64"},
+      {"--repeat", "2"},
+      {"--bench", "--repeat", "0"},
+      {"--bench", "--from", "water"},
+      {"--fullscreen", "--scale", "2"},
+      {"--smooth"},
+      {"--fulscreen"},
+      {"--"},
+      {"x", "--shot", "dir", "1"},
+  };
+  for (const std::vector<std::string>& arguments : wrong) {
+    LongOptions options;
+    std::string joined;
+    for (const std::string& a : arguments) joined += a + " ";
+    EXPECT_NE(ParseLongOptions(arguments, options), "") << joined;
+  }
+}
+
+}  // namespace
