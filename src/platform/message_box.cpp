@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/window.h"
+
 namespace platform {
 
 namespace {
@@ -54,6 +56,7 @@ void ShowMessageBox(const std::string& text, BoxIcon icon) {
   if (icon == BoxIcon::Error) flags = SDL_MESSAGEBOX_ERROR;
   if (icon == BoxIcon::Question) flags = SDL_MESSAGEBOX_INFORMATION;
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  LeaveFullscreen();
   if (SDL_ShowSimpleMessageBox(flags, "Quorvane", Wrapped(text).c_str(), nullptr) != 0) {
     std::fprintf(stderr, "message box failed: %s\n", SDL_GetError());
   }

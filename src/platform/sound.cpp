@@ -105,6 +105,22 @@ std::uint32_t SoundLoadModule(const char* fileName) {
   return TheModule;
 }
 
+// The device's thread renders only a playing module, but the seek takes its
+// lock all the same: the module's position is what that thread reads.
+bool SoundSeekModule(std::uint32_t module, double seconds) {
+  if (module != TheModule || !Module) return Fail(BadHandle, "no such module");
+  std::string failure;
+  if (Device != 0) SDL_LockAudioDevice(Device);
+  try {
+    Module->set_position_seconds(seconds);
+  } catch (const std::exception& error) {
+    failure = error.what();
+  }
+  if (Device != 0) SDL_UnlockAudioDevice(Device);
+  if (!failure.empty()) return Fail(ModuleInvalid, "cannot seek in the module: " + failure);
+  return true;
+}
+
 std::uint32_t SoundPlayModule(std::uint32_t module, bool loop) {
   if (Device == 0) return Fail(NotInitialised, "background play has not started");
   if (module != TheModule || !Module) return Fail(BadHandle, "no such module");

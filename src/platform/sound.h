@@ -14,6 +14,9 @@ bool SoundInit();
 bool SoundStartBackgroundPlay(std::int32_t rate);
 // Reads a plain file by name, relative to the current directory. 0 = failure.
 std::uint32_t SoundLoadModule(const char* fileName);
+// Moves a loaded module to a time from its start, in seconds, before it
+// plays: the music of a show that starts later than its first tick.
+bool SoundSeekModule(std::uint32_t module, double seconds);
 // Plays a loaded module; with loop set it repeats for ever. 0 = failure.
 std::uint32_t SoundPlayModule(std::uint32_t module, bool loop);
 bool SoundStopModule(std::uint32_t playHandle);

@@ -2,48 +2,146 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <deque>
+#include <vector>
+
+#include "frame/picture_scale.h"
 
 namespace platform {
 
 namespace {
 constexpr int ClientWidth = 640;
 constexpr int ClientHeight = 480;
-constexpr int ViewTop = 60;
 constexpr int ViewLines = 360;
 
 SDL_Window* MainWindow = nullptr;
+WindowShape Shape;
 bool DrawingReleased = false;
 bool QuitPosted = false;
 bool VideoStarted = false;
 std::atomic<Uint32> FrameWakeEvent{0};
 // Messages taken off SDL's queue during a pause, to be handled in order later.
 std::deque<SDL_Event> Postponed;
-// The last view shown, to repaint after the window was uncovered.
+// The last view shown, to repaint after the window was uncovered, and an SDL
+// surface over it.
 Rgb565 LastView[ClientWidth * ViewLines];
 bool HaveLastView = false;
+SDL_Surface* ViewSurface = nullptr;
+
+// Where the view goes in the window surface, worked out again whenever the
+// surface changes size; Factor is its whole enlargement, 0 for a filtered one.
+struct Layout {
+  int SurfaceWidth = -1;
+  int SurfaceHeight = -1;
+  frame::PictureRect View;
+  std::int32_t Factor = 1;
+};
+Layout Placed;
+// An enlarged view is first converted to the window's pixel format here
+// (by SDL, so its colours are those of an unscaled view), then enlarged.
+SDL_Surface* Converted = nullptr;
+// The filtered enlargement's line and column tables.
+std::vector<std::uint32_t> RowBuffer(ClientWidth);
+std::vector<std::int32_t> ColumnIndex;
+std::vector<std::uint32_t> ColumnWeight;
 
 bool IsFrameWake(const SDL_Event& event) {
   const Uint32 wake = FrameWakeEvent.load(std::memory_order_relaxed);
   return wake != 0 && event.type == wake;
 }
 
+// A window shows the picture at its own scale, or smaller where the window
+// system made the window smaller than asked; the full screen at the largest
+// whole factor, or filtered with Smooth. Too small for a whole factor, the
+// picture is fitted, filtered.
+Layout PlaceView(int width, int height) {
+  std::int32_t factor = frame::WholeFactor(width, height);
+  if (!Shape.Fullscreen) factor = std::min(factor, Shape.Scale);
+  if (Shape.Fullscreen && Shape.Smooth) factor = 0;
+  Layout layout;
+  layout.SurfaceWidth = width;
+  layout.SurfaceHeight = height;
+  layout.Factor = factor;
+  layout.View = frame::ViewRect(frame::FitPicture(width, height, factor));
+  return layout;
+}
+
+// The enlarging loops take 32-bit pixels with one byte per channel.
+bool ByteChannels(const SDL_PixelFormat* format) {
+  if (format->BytesPerPixel != 4) return false;
+  for (const Uint32 mask : {format->Rmask, format->Gmask, format->Bmask}) {
+    if (mask != 0xFFu && mask != 0xFF00u && mask != 0xFF0000u && mask != 0xFF000000u) return false;
+  }
+  return true;
+}
+
+SDL_Surface* ConvertedView(const SDL_Surface* surface) {
+  if (Converted != nullptr && Converted->format->format != surface->format->format) {
+    SDL_FreeSurface(Converted);
+    Converted = nullptr;
+  }
+  if (Converted == nullptr) {
+    Converted = SDL_CreateRGBSurfaceWithFormat(0, ClientWidth, ViewLines, surface->format->BitsPerPixel,
+                                               surface->format->format);
+  }
+  return Converted;
+}
+
+// Draws the last view into the window surface at its place. At the natural
+// size SDL converts it straight into the surface; enlarged, SDL converts it
+// once and our loops enlarge the converted pixels (SDL's own scaled blit is
+// the fallback for pixel formats they do not take).
+void DrawView(SDL_Surface* surface) {
+  SDL_Rect target{Placed.View.X, Placed.View.Y, Placed.View.Width, Placed.View.Height};
+  if (Placed.Factor == 1) {
+    SDL_BlitSurface(ViewSurface, nullptr, surface, &target);
+    return;
+  }
+  SDL_Surface* converted = ConvertedView(surface);
+  if (converted == nullptr || SDL_BlitSurface(ViewSurface, nullptr, converted, nullptr) != 0) return;
+  if (!ByteChannels(surface->format) || SDL_MUSTLOCK(surface)) {
+    SDL_BlitScaled(converted, nullptr, surface, &target);
+    return;
+  }
+  const auto* source = static_cast<const std::uint32_t*>(converted->pixels);
+  const std::int32_t sourcePitch = converted->pitch / 4;
+  const std::int32_t pitch = surface->pitch / 4;
+  std::uint32_t* destination =
+      static_cast<std::uint32_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(target.y) * pitch + target.x;
+  if (Placed.Factor > 1) {
+    frame::ScaleWhole(source, ClientWidth, ViewLines, sourcePitch, destination, pitch, Placed.Factor);
+    return;
+  }
+  ColumnIndex.resize(static_cast<std::size_t>(target.w));
+  ColumnWeight.resize(static_cast<std::size_t>(target.w));
+  frame::ScaleLinear(source, ClientWidth, ViewLines, sourcePitch, destination, target.w, target.h, pitch,
+                     RowBuffer.data(), ColumnIndex.data(), ColumnWeight.data());
+}
+
+// The window surface as it is now; a surface of another size gets its layout
+// worked out again and is cleared to black (changed is then set).
+SDL_Surface* WindowSurface(bool& changed) {
+  changed = false;
+  SDL_Surface* surface = SDL_GetWindowSurface(MainWindow);
+  if (surface == nullptr) return nullptr;
+  if (surface->w != Placed.SurfaceWidth || surface->h != Placed.SurfaceHeight) {
+    Placed = PlaceView(surface->w, surface->h);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    changed = true;
+  }
+  return surface;
+}
+
 void Repaint() {
   if (MainWindow == nullptr || DrawingReleased) return;
-  SDL_Surface* surface = SDL_GetWindowSurface(MainWindow);
+  bool changed = false;
+  SDL_Surface* surface = WindowSurface(changed);
   if (surface == nullptr) return;
-  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  if (HaveLastView) {
-    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
-        LastView, ClientWidth, ViewLines, 16, ClientWidth * 2, SDL_PIXELFORMAT_RGB565);
-    if (view != nullptr) {
-      SDL_Rect target{0, ViewTop, ClientWidth, ViewLines};
-      SDL_BlitSurface(view, nullptr, surface, &target);
-      SDL_FreeSurface(view);
-    }
-  }
+  if (!changed) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  if (HaveLastView) DrawView(surface);
   SDL_UpdateWindowSurface(MainWindow);
 }
 
@@ -61,7 +159,8 @@ bool ToMessage(const SDL_Event& event, Message& message) {
         message = Message::Close;
         return true;
       }
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) Repaint();
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        Repaint();
       message = Message::Other;
       return true;
     default:
@@ -95,29 +194,43 @@ std::string StartVideo() {
   return {};
 }
 
-std::string CreateMainWindow() {
-  MainWindow = SDL_CreateWindow("Quorvane", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                ClientWidth, ClientHeight, SDL_WINDOW_SHOWN);
+std::string CreateMainWindow(const WindowShape& shape) {
+  Shape = shape;
+  Shape.Scale = std::max(1, shape.Scale);
+  ViewSurface = SDL_CreateRGBSurfaceWithFormatFrom(LastView, ClientWidth, ViewLines, 16, ClientWidth * 2,
+                                                   SDL_PIXELFORMAT_RGB565);
+  if (ViewSurface == nullptr) return SDL_GetError();
+  const Uint32 flags = SDL_WINDOW_SHOWN | (Shape.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  const int width = Shape.Fullscreen ? ClientWidth : ClientWidth * Shape.Scale;
+  const int height = Shape.Fullscreen ? ClientHeight : ClientHeight * Shape.Scale;
+  MainWindow = SDL_CreateWindow("Quorvane", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, flags);
   if (MainWindow == nullptr) return SDL_GetError();
+  if (Shape.Fullscreen) SDL_ShowCursor(SDL_DISABLE);
   Repaint();
   return {};
 }
 
 SDL_Window* MainWindowHandle() { return MainWindow; }
 
+// Only the view's rectangle is sent to the window system, unless the surface
+// was cleared for a new size.
 void PresentView(const Rgb565* view) {
   if (MainWindow == nullptr || DrawingReleased) return;
-  SDL_Surface* surface = SDL_GetWindowSurface(MainWindow);
-  if (surface == nullptr) return;
   SDL_memcpy(LastView, view, sizeof LastView);
   HaveLastView = true;
-  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-      LastView, ClientWidth, ViewLines, 16, ClientWidth * 2, SDL_PIXELFORMAT_RGB565);
-  if (source == nullptr) return;
-  SDL_Rect target{0, ViewTop, ClientWidth, ViewLines};
-  SDL_BlitSurface(source, nullptr, surface, &target);
-  SDL_FreeSurface(source);
-  SDL_UpdateWindowSurfaceRects(MainWindow, &target, 1);
+  bool changed = false;
+  SDL_Surface* surface = WindowSurface(changed);
+  if (surface == nullptr) return;
+  DrawView(surface);
+  const SDL_Rect whole{0, 0, surface->w, surface->h};
+  const SDL_Rect target{Placed.View.X, Placed.View.Y, Placed.View.Width, Placed.View.Height};
+  SDL_UpdateWindowSurfaceRects(MainWindow, changed ? &whole : &target, 1);
+}
+
+void LeaveFullscreen() {
+  if (MainWindow == nullptr || !Shape.Fullscreen) return;
+  SDL_SetWindowFullscreen(MainWindow, 0);
+  SDL_ShowCursor(SDL_ENABLE);
 }
 
 void ReleaseWindowDrawing() { DrawingReleased = true; }
@@ -125,6 +238,10 @@ void ReleaseWindowDrawing() { DrawingReleased = true; }
 void CloseMainWindow() {
   if (MainWindow != nullptr) SDL_DestroyWindow(MainWindow);
   MainWindow = nullptr;
+  SDL_FreeSurface(Converted);
+  Converted = nullptr;
+  SDL_FreeSurface(ViewSurface);
+  ViewSurface = nullptr;
   if (VideoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   VideoStarted = false;
 }
@@ -191,5 +308,19 @@ void PauseForMessages(std::uint32_t milliseconds, FrameReady frameReady) {
 }
 
 void PostQuit() { QuitPosted = true; }
+
+bool EndRequested() {
+  SDL_PumpEvents();
+  for (const Uint32 type : {static_cast<Uint32>(SDL_QUIT), static_cast<Uint32>(SDL_WINDOWEVENT),
+                            static_cast<Uint32>(SDL_KEYDOWN)}) {
+    SDL_Event events[64];
+    const int count = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, type, type);
+    for (int i = 0; i < count; ++i) {
+      Message message = Message::Other;
+      if (ToMessage(events[i], message) && (message == Message::KeyDown || message == Message::Close)) return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace platform

@@ -15,15 +15,29 @@ namespace platform {
 // usable display.
 std::string StartVideo();
 
-// Creates and shows the window: title "Quorvane", 640 x 480 client area,
-// black, fixed size, X11 class "ORVA.". Returns an empty text or SDL's reason.
-std::string CreateMainWindow();
+// How the 640 x 480 picture is shown: in a window Scale times its size, or
+// on the desktop's full screen, enlarged by the largest whole factor that
+// fits (Smooth: to the largest 4:3 rectangle, filtered), centred on black.
+struct WindowShape {
+  bool Fullscreen = false;
+  bool Smooth = false;
+  std::int32_t Scale = 1;
+};
+
+// Creates and shows the window: title "Quorvane", a client area of Scale x
+// 640 x 480 (or the full screen), black, fixed size, X11 class "ORVA.".
+// Returns an empty text or SDL's reason.
+std::string CreateMainWindow(const WindowShape& shape = {});
 // The owner of the message boxes; null before the window exists.
 SDL_Window* MainWindowHandle();
 
-// Puts 360 lines of 640 pixels at client line 60. A no-op once drawing is
-// released.
+// Puts 360 lines of 640 pixels at client line 60 of the picture, enlarged as
+// the window's shape says. A no-op once drawing is released.
 void PresentView(const Rgb565* view);
+
+// A full-screen window becomes a plain window again, so that a message box
+// is not hidden behind it. A no-op otherwise.
+void LeaveFullscreen();
 
 // Releases what presenting needs; nothing reaches the window afterwards.
 void ReleaseWindowDrawing();
@@ -51,5 +65,11 @@ Message WaitMessage(FrameReady frameReady);
 void PauseForMessages(std::uint32_t milliseconds, FrameReady frameReady);
 
 void PostQuit();
+
+// For work that keeps the main thread busy for seconds: takes the window
+// system's events into the queue, where they wait in order to be handled
+// later, and tells whether a key (not held with Alt) or the close box is
+// among them.
+bool EndRequested();
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 // same start-up and chain headless instead.
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "platform/window.h"
 #include "shell/clock.h"
 #include "frame/frame_buffer.h"
+#include "shell/fast_forward.h"
 #include "shell/frame_mailbox.h"
 #include "shell/frame_rate_report.h"
 #include "shell/lifecycle.h"
@@ -113,12 +115,43 @@ void StopSound() {
   if (!platform::SoundClose()) ReportSoundError();
 }
 
+// The live show's first tick and the frames drawn before it: a show started
+// with "--from" reports the rate of its live part only, not of the ticks and
+// frames run headless before it. The tick base is set last (release), so a
+// reader that sees it sees the frame base too; until then the live part has
+// no ticks.
+constexpr std::uint32_t NotLiveYet = 0xFFFFFFFFu;
+std::atomic<std::uint32_t> LiveFrameBase{0};
+std::atomic<std::uint32_t> LiveTickBase{0};
+
+std::string LiveFrameRateText(std::int32_t tickRate) {
+  const std::uint32_t tickBase = LiveTickBase.load(std::memory_order_acquire);
+  const std::uint32_t ticks = shell::TickCount.load(std::memory_order_relaxed);
+  const std::uint32_t frames = frame::FrameCount.load(std::memory_order_relaxed);
+  if (tickBase == NotLiveYet || ticks < tickBase) return shell::FrameRateText(0, tickRate, 0);
+  return shell::FrameRateText(frames - LiveFrameBase.load(std::memory_order_relaxed), tickRate, ticks - tickBase);
+}
+
+// "--from TICK": the ticks before TICK run here, headless, with no sink (the
+// window keeps the loading picture); a key or the close box cuts them short
+// and then ends the show as soon as it runs. Returns the live show's first
+// tick.
+std::uint32_t FastForwardTo(std::uint32_t from) {
+  if (from == 0) return 0;
+  LiveTickBase.store(NotLiveYet, std::memory_order_release);
+  shell::EnableShow();
+  frame::SetBlitSink(nullptr);
+  const std::uint32_t reached = shell::FastForward(from, platform::EndRequested);
+  frame::SetBlitSink(WindowSink);
+  LiveFrameBase.store(frame::FrameCount.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  LiveTickBase.store(reached, std::memory_order_release);
+  return reached;
+}
+
 // A stop signal ends the program at once, from the watcher's thread: the
 // report goes to stderr only, as no one is there to close a box.
 [[noreturn]] void StopOnSignal(int) {
-  const std::string report = shell::FrameRateText(frame::FrameCount.load(std::memory_order_relaxed),
-                                                  ShowTickRate,
-                                                  shell::TickCount.load(std::memory_order_relaxed));
+  const std::string report = LiveFrameRateText(ShowTickRate);
   std::fprintf(stderr, "%s\n", report.c_str());
   std::fflush(stderr);
   std::_Exit(ExitDone);
@@ -221,7 +254,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no display: %s\n", cause.c_str());
     Fail("Register Window Class failed");
   }
-  if (std::string cause = platform::CreateMainWindow(); !cause.empty()) {
+  if (std::string cause = platform::CreateMainWindow({options.Fullscreen, options.Smooth, options.Scale});
+      !cause.empty()) {
     std::fprintf(stderr, "%s\n", cause.c_str());
     Fail("Window Create failed");
   }
@@ -240,9 +274,12 @@ int main(int argc, char** argv) {
   }
 
   shell::PrepareShow();
+  const std::uint32_t liveStart = FastForwardTo(options.From);
   shell::StartClock(ShowTickRate);
   shell::EnableShow();
   if (SoundWanted()) {
+    if (liveStart > 0 && !platform::SoundSeekModule(MusicModule, static_cast<double>(liveStart) / ShowTickRate))
+      ReportSoundError();
     MusicPlayHandle = platform::SoundPlayModule(MusicModule, true);
     if (MusicPlayHandle == 0) ReportSoundError();
   }
@@ -251,9 +288,6 @@ int main(int argc, char** argv) {
 
   if (SoundWanted()) StopSound();
 
-  platform::ShowMessageBox(shell::FrameRateText(frame::FrameCount.load(std::memory_order_relaxed),
-                                                shell::TickRate,
-                                                shell::TickCount.load(std::memory_order_relaxed)),
-                           platform::BoxIcon::None);
+  platform::ShowMessageBox(LiveFrameRateText(shell::TickRate), platform::BoxIcon::None);
   Exit(ExitDone);
 }

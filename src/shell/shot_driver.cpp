@@ -49,14 +49,16 @@ void ShotSink(const Rgb565* pixels, std::int32_t lines) {
               static_cast<std::size_t>(frame::ViewLines - shown) * frame::FrameWidth * sizeof(Rgb565));
 }
 
+void RunStep() {
+  RunTicks(1);
+  RunFrame();
+}
+
 std::string RunShots(const ShotRequest& request, ShotWriter write) {
   std::uint32_t tick = 0;
   RunFrame();
   for (const std::uint32_t wanted : request.Ticks) {
-    for (; tick < wanted; ++tick) {
-      RunTicks(1);
-      RunFrame();
-    }
+    for (; tick < wanted; ++tick) RunStep();
     const std::string path = request.Directory + "/" + std::to_string(wanted) + ".png";
     if (std::string failure = write(path, ClientArea); !failure.empty()) return failure;
   }

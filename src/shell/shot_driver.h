@@ -31,6 +31,9 @@ extern const char* const ShotUsage;
 // Writes a 640 x 480 client area to path; returns an empty text or the failure.
 using ShotWriter = std::string (*)(const std::string& path, const Rgb565* clientArea);
 
+// The driver's step: one tick, then one frame.
+void RunStep();
+
 // Runs the loaded show's chain (the first section installed) step by step and
 // writes the requested frames. Returns an empty text or the first failure.
 std::string RunShots(const ShotRequest& request, ShotWriter write);
