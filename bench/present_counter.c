@@ -1,13 +1,15 @@
 /* Preloaded into the show by scripts/present-rate: counts the frames the
  * window presents (SDL_UpdateWindowSurfaceRects, the call that shows a view)
- * and prints their number and rate, from the first to the last, at exit. */
+ * and prints at exit how long after the program's start the first two came
+ * (the loading picture, then the show's first frame) and the show's frames'
+ * number and rate, from its first frame to the last. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
 #include <time.h>
 
 static long presented;
-static double first, last;
+static double started, first, second, last;
 
 static double Seconds(void) {
   struct timespec now;
@@ -15,16 +17,22 @@ static double Seconds(void) {
   return (double)now.tv_sec + (double)now.tv_nsec / 1e9;
 }
 
+__attribute__((constructor)) static void Start(void) { started = Seconds(); }
+
 int SDL_UpdateWindowSurfaceRects(void* window, const void* rects, int count) {
   static int (*update)(void*, const void*, int);
   if (update == NULL) *(void**)&update = dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects");
   last = Seconds();
-  if (presented++ == 0) first = last;
+  if (presented == 0) first = last;
+  if (presented == 1) second = last;
+  ++presented;
   return update(window, rects, count);
 }
 
 __attribute__((destructor)) static void Report(void) {
-  if (presented < 2) return;
-  fprintf(stderr, "present-rate: %ld frames presented in %.1f s: %.0f per second\n", presented,
-          last - first, (double)(presented - 1) / (last - first));
+  if (presented < 3) return;
+  fprintf(stderr, "present-rate: loading picture after %.2f s, the show's first frame after %.2f s\n",
+          first - started, second - started);
+  fprintf(stderr, "present-rate: %ld frames of the show presented in %.1f s: %.0f per second\n", presented - 1,
+          last - second, (double)(presented - 2) / (last - second));
 }

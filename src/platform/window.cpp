@@ -200,10 +200,14 @@ std::string CreateMainWindow(const WindowShape& shape) {
   ViewSurface = SDL_CreateRGBSurfaceWithFormatFrom(LastView, ClientWidth, ViewLines, 16, ClientWidth * 2,
                                                    SDL_PIXELFORMAT_RGB565);
   if (ViewSurface == nullptr) return SDL_GetError();
+  // A full-screen window is also made as large as the screen: where no
+  // window manager answers the request for full screen (a bare X server),
+  // the window covers the screen all the same.
+  SDL_Rect place{static_cast<int>(SDL_WINDOWPOS_UNDEFINED), static_cast<int>(SDL_WINDOWPOS_UNDEFINED),
+                 ClientWidth * Shape.Scale, ClientHeight * Shape.Scale};
+  if (Shape.Fullscreen && SDL_GetDisplayBounds(0, &place) != 0) place = {0, 0, ClientWidth, ClientHeight};
   const Uint32 flags = SDL_WINDOW_SHOWN | (Shape.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  const int width = Shape.Fullscreen ? ClientWidth : ClientWidth * Shape.Scale;
-  const int height = Shape.Fullscreen ? ClientHeight : ClientHeight * Shape.Scale;
-  MainWindow = SDL_CreateWindow("Quorvane", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, flags);
+  MainWindow = SDL_CreateWindow("Quorvane", place.x, place.y, place.w, place.h, flags);
   if (MainWindow == nullptr) return SDL_GetError();
   if (Shape.Fullscreen) SDL_ShowCursor(SDL_DISABLE);
   Repaint();
@@ -227,9 +231,11 @@ void PresentView(const Rgb565* view) {
   SDL_UpdateWindowSurfaceRects(MainWindow, changed ? &whole : &target, 1);
 }
 
+// Hidden rather than made a plain window again, which would cover the screen
+// all the same: the show is over or failing when a box comes.
 void LeaveFullscreen() {
   if (MainWindow == nullptr || !Shape.Fullscreen) return;
-  SDL_SetWindowFullscreen(MainWindow, 0);
+  SDL_HideWindow(MainWindow);
   SDL_ShowCursor(SDL_ENABLE);
 }
 

@@ -35,8 +35,8 @@ SDL_Window* MainWindowHandle();
 // the window's shape says. A no-op once drawing is released.
 void PresentView(const Rgb565* view);
 
-// A full-screen window becomes a plain window again, so that a message box
-// is not hidden behind it. A no-op otherwise.
+// A full-screen window leaves the screen (it is hidden), so that a message
+// box is not hidden behind it. A no-op for a plain window.
 void LeaveFullscreen();
 
 // Releases what presenting needs; nothing reaches the window afterwards.

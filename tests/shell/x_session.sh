@@ -10,8 +10,9 @@ fail() {
   exit 1
 }
 
-# Starts Xvfb on a free display, exports DISPLAY once the server answers, and
-# stops it on exit along with the program if it still runs.
+# Starts Xvfb on a free display (screen WIDTHxHEIGHTxDEPTH, 1024x768x24
+# unless given), exports DISPLAY once the server answers, and stops it on
+# exit along with the program if it still runs.
 start_xvfb() {
   local number_file
   number_file=$(mktemp)
@@ -19,7 +20,7 @@ start_xvfb() {
   trap stop_session EXIT
   # -noreset: by default the server resets when its last client leaves, and a
   # program connecting during that reset finds no display.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$number_file" 2>"$XVFB_LOG" &
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp -noreset 3>"$number_file" 2>"$XVFB_LOG" &
   XVFB_PID=$!
   for _ in $(seq 200); do
     [[ -s $number_file ]] && break
