@@ -1,0 +1,116 @@
+#include "frame/picture_scale.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using frame::PictureRect;
+
+bool Same(const PictureRect& a, const PictureRect& b) {
+  return a.X == b.X && a.Y == b.Y && a.Width == b.Width && a.Height == b.Height;
+}
+
+std::string Shown(const PictureRect& r) {
+  return std::to_string(r.Width) + "x" + std::to_string(r.Height) + "+" + std::to_string(r.X) + "+" +
+         std::to_string(r.Y);
+}
+
+struct FitCase {
+  std::int32_t Width, Height, Factor;
+  PictureRect Picture, View;
+};
+
+TEST(FitPicture, CentresTheWholeFactorOrTheLargestFourByThreeFit) {
+  const FitCase cases[] = {
+      {640, 480, 1, {0, 0, 640, 480}, {0, 60, 640, 360}},
+      {1280, 960, 2, {0, 0, 1280, 960}, {0, 120, 1280, 720}},
+      {1700, 1200, 2, {210, 120, 1280, 960}, {210, 240, 1280, 720}},
+      {1920, 1080, 2, {320, 60, 1280, 960}, {320, 180, 1280, 720}},
+      // 4:3 fits: as high as a wide screen, as wide as a tall one; the view
+      // from line 60 to line 420 of 480, rounded.
+      {1700, 1200, 0, {50, 0, 1600, 1200}, {50, 150, 1600, 900}},
+      {1920, 1080, 0, {240, 0, 1440, 1080}, {240, 135, 1440, 810}},
+      {800, 1000, 0, {0, 200, 800, 600}, {0, 275, 800, 450}},
+      {500, 300, 0, {50, 0, 400, 300}, {50, 38, 400, 225}},
+  };
+  for (const FitCase& c : cases) {
+    const PictureRect picture = frame::FitPicture(c.Width, c.Height, c.Factor);
+    const PictureRect view = frame::ViewRect(picture);
+    const std::string where = std::to_string(c.Width) + "x" + std::to_string(c.Height) + " factor " +
+                              std::to_string(c.Factor);
+    EXPECT_TRUE(Same(picture, c.Picture)) << where << ": picture " << Shown(picture);
+    EXPECT_TRUE(Same(view, c.View)) << where << ": view " << Shown(view);
+  }
+}
+
+TEST(WholeFactor, IsTheLargestThatFitsBothWays) {
+  EXPECT_EQ(frame::WholeFactor(640, 480), 1);
+  EXPECT_EQ(frame::WholeFactor(1279, 960), 1);
+  EXPECT_EQ(frame::WholeFactor(1280, 959), 1);
+  EXPECT_EQ(frame::WholeFactor(1700, 1200), 2);
+  EXPECT_EQ(frame::WholeFactor(3840, 2160), 4);
+  EXPECT_EQ(frame::WholeFactor(639, 480), 0);
+  EXPECT_EQ(frame::WholeFactor(0, 0), 0);
+}
+
+TEST(ScaleWhole, MakesBlocksAndLeavesTheRestOfTheTargetAlone) {
+  // 3 x 2 pixels, source pitch 4 (one pixel of padding), into a target with
+  // one spare column and line around the 9 x 6 picture.
+  const std::uint32_t source[] = {1, 2, 3, 99, 4, 5, 6, 99};
+  constexpr std::int32_t Pitch = 10;
+  std::vector<std::uint32_t> target(Pitch * 7, 0xEEEEEEEEu);
+  frame::ScaleWhole(source, 3, 2, 4, target.data(), Pitch, 3);
+  for (std::int32_t y = 0; y < 7; ++y) {
+    for (std::int32_t x = 0; x < Pitch; ++x) {
+      const std::uint32_t expected = (x < 9 && y < 6) ? source[(y / 3) * 4 + x / 3] : 0xEEEEEEEEu;
+      EXPECT_EQ(target[y * Pitch + x], expected) << x << "," << y;
+    }
+  }
+}
+
+struct LinearTables {
+  std::vector<std::uint32_t> Row;
+  std::vector<std::int32_t> Index;
+  std::vector<std::uint32_t> Weight;
+  LinearTables(std::int32_t width, std::int32_t targetWidth) : Row(width), Index(targetWidth), Weight(targetWidth) {}
+};
+
+// Pixel centres map onto pixel centres: 2 -> 4 pixels samples at 0, 1/4,
+// 3/4 and 1 of the way, each byte of the pixel on its own.
+TEST(ScaleLinear, BlendsEachByteBetweenPixelCentres) {
+  const std::uint32_t a = 0x00000000u;
+  const std::uint32_t b = 0xFF80FF40u;
+  const std::uint32_t source[] = {a, b, a, b};
+  std::vector<std::uint32_t> target(4 * 2);
+  LinearTables tables(2, 4);
+  frame::ScaleLinear(source, 2, 2, 2, target.data(), 4, 2, 4, tables.Row.data(), tables.Index.data(),
+                     tables.Weight.data());
+  const std::vector<std::uint32_t> line{a, 0x3F203F10u, 0xBF60BF30u, b};
+  EXPECT_EQ(std::vector<std::uint32_t>(target.begin(), target.begin() + 4), line);
+  EXPECT_EQ(std::vector<std::uint32_t>(target.begin() + 4, target.end()), line);
+}
+
+TEST(ScaleLinear, SameSizeIsACopyAndAFlatPictureStaysFlat) {
+  constexpr std::int32_t W = 7, H = 5;
+  std::vector<std::uint32_t> source(W * H);
+  for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<std::uint32_t>(i * 2654435761u);
+  std::vector<std::uint32_t> target(W * H);
+  LinearTables same(W, W);
+  frame::ScaleLinear(source.data(), W, H, W, target.data(), W, H, W, same.Row.data(), same.Index.data(),
+                     same.Weight.data());
+  EXPECT_EQ(target, source);
+
+  const std::vector<std::uint32_t> flat(W * H, 0x80FF7F01u);
+  for (const auto& [tw, th] : {std::pair{23, 17}, std::pair{3, 2}, std::pair{16, 5}}) {
+    std::vector<std::uint32_t> out(tw * th);
+    LinearTables tables(W, tw);
+    frame::ScaleLinear(flat.data(), W, H, W, out.data(), tw, th, tw, tables.Row.data(), tables.Index.data(),
+                       tables.Weight.data());
+    EXPECT_EQ(out, std::vector<std::uint32_t>(tw * th, 0x80FF7F01u)) << tw << "x" << th;
+  }
+}
+
+}  // namespace
