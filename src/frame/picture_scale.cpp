@@ -1,6 +1,7 @@
 #include "frame/picture_scale.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "frame/frame_buffer.h"
@@ -27,14 +28,45 @@ Sample SampleAt(std::int64_t i, std::int32_t source, std::int32_t target) {
   return {static_cast<std::int32_t>(at >> 16), static_cast<std::uint32_t>((at >> 8) & 255)};
 }
 
-// a * (256 - w) + b * w, over 256, for each byte of the two pixels. The bytes
-// are taken two at a time, in the lanes 0x00FF00FF and 0xFF00FF00 shifted
-// down: each lane's sum is at most 255 * 256 and stays inside its 16 bits.
-inline std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
-  const std::uint32_t v = 256 - w;
-  const std::uint32_t low = ((a & 0x00FF00FFu) * v + (b & 0x00FF00FFu) * w) >> 8;
-  const std::uint32_t high = ((a >> 8) & 0x00FF00FFu) * v + ((b >> 8) & 0x00FF00FFu) * w;
-  return (low & 0x00FF00FFu) | (high & 0xFF00FF00u);
+// Four pixels as eight 16-bit lanes, each lane two bytes of a pixel.
+using Lanes = std::uint16_t __attribute__((vector_size(16)));
+using Pixels = std::uint32_t __attribute__((vector_size(16)));
+
+// a * (256 - w) + b * w, over 256, for each byte of four pixels. The low and
+// the high byte of each lane are weighted apart: a lane's sum is at most
+// 255 * 256 and stays inside its 16 bits, so no byte spills into the next.
+inline Lanes Blend(Lanes a, Lanes b, Lanes w) {
+  const Lanes v = 256 - w;
+  const Lanes low = ((a & 0xFF) * v + (b & 0xFF) * w) >> 8;
+  const Lanes high = ((a >> 8) * v + (b >> 8) * w) & 0xFF00;
+  return low | high;
+}
+
+inline Lanes AsLanes(Pixels p) { return std::bit_cast<Lanes>(p); }
+
+// The same for one pixel (the ends of lines that are no multiple of four).
+inline std::uint32_t BlendOne(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+  const Lanes out = Blend(AsLanes(Pixels{a}), AsLanes(Pixels{b}), Lanes{} + static_cast<std::uint16_t>(w));
+  return std::bit_cast<Pixels>(out)[0];
+}
+
+// One source line resampled across into line (targetWidth pixels), four
+// target pixels at a time: their left and right source pixels gathered, the
+// weights read as they are stored, two lanes per pixel.
+void ResampleLine(const std::uint32_t* in, std::uint32_t* line, std::int32_t targetWidth,
+                  const LinearScaleWork& work) {
+  const std::int32_t* index = work.ColumnIndex.data();
+  const std::uint16_t* weight = work.ColumnWeight.data();
+  std::int32_t x = 0;
+  for (; x + 4 <= targetWidth; x += 4) {
+    const Pixels left{in[index[x]], in[index[x + 1]], in[index[x + 2]], in[index[x + 3]]};
+    const Pixels right{in[index[x] + 1], in[index[x + 1] + 1], in[index[x + 2] + 1], in[index[x + 3] + 1]};
+    Lanes w;
+    std::memcpy(&w, weight + 2 * x, sizeof w);
+    const Lanes out = Blend(AsLanes(left), AsLanes(right), w);
+    std::memcpy(line + x, &out, sizeof out);
+  }
+  for (; x < targetWidth; ++x) line[x] = BlendOne(in[index[x]], in[index[x] + 1], weight[2 * x]);
 }
 
 }  // namespace
@@ -91,36 +123,50 @@ void ScaleWhole(const std::uint32_t* source, std::int32_t width, std::int32_t he
   }
 }
 
-// Separable: each target line first blends its two source lines into
-// rowBuffer (640 pixels, fewer than the target's), then blends neighbours in
-// that line for each target pixel. Target lines that sample the same source
-// lines with the same weight are copies of the line before.
+// Separable: source lines are resampled across once each (into Upper and
+// Lower, which move down together), and each target line blends the two
+// resampled lines it falls between with one weight, four pixels at a time.
 void ScaleLinear(const std::uint32_t* source, std::int32_t width, std::int32_t height, std::int32_t sourcePitch,
                  std::uint32_t* destination, std::int32_t targetWidth, std::int32_t targetHeight,
-                 std::int32_t destinationPitch, std::uint32_t* rowBuffer, std::int32_t* columnIndex,
-                 std::uint32_t* columnWeight) {
-  if (width < 2 || height < 2 || targetWidth <= 0 || targetHeight <= 0) return;
+                 std::int32_t destinationPitch, LinearScaleWork& work) {
+  if (width < 2 || height < 2 || targetWidth < 2 || targetHeight < 2) return;
+  const auto columns = static_cast<std::size_t>(targetWidth);
+  work.ColumnIndex.resize(columns);
+  work.ColumnWeight.resize(2 * columns);
+  work.Upper.resize(columns);
+  work.Lower.resize(columns);
   for (std::int32_t x = 0; x < targetWidth; ++x) {
     const Sample column = SampleAt(x, width, targetWidth);
-    columnIndex[x] = column.Index;
-    columnWeight[x] = column.Weight;
+    work.ColumnIndex[x] = column.Index;
+    work.ColumnWeight[2 * x] = work.ColumnWeight[2 * x + 1] = static_cast<std::uint16_t>(column.Weight);
   }
-  Sample previous{-1, 0};
+  std::int32_t upperLine = -1;  // the source line in Upper; Lower holds the one below it
   for (std::int32_t y = 0; y < targetHeight; ++y) {
-    std::uint32_t* out = destination + static_cast<std::ptrdiff_t>(y) * destinationPitch;
     const Sample line = SampleAt(y, height, targetHeight);
-    if (y > 0 && line.Index == previous.Index && line.Weight == previous.Weight) {
-      std::memcpy(out, out - destinationPitch, static_cast<std::size_t>(targetWidth) * sizeof(std::uint32_t));
-      continue;
+    if (line.Index != upperLine) {
+      if (upperLine >= 0 && line.Index == upperLine + 1) {
+        work.Upper.swap(work.Lower);
+      } else {
+        ResampleLine(source + static_cast<std::ptrdiff_t>(line.Index) * sourcePitch, work.Upper.data(),
+                     targetWidth, work);
+      }
+      ResampleLine(source + static_cast<std::ptrdiff_t>(line.Index + 1) * sourcePitch, work.Lower.data(),
+                   targetWidth, work);
+      upperLine = line.Index;
     }
-    previous = line;
-    const std::uint32_t* upper = source + static_cast<std::ptrdiff_t>(line.Index) * sourcePitch;
-    const std::uint32_t* lower = upper + sourcePitch;
-    for (std::int32_t x = 0; x < width; ++x) rowBuffer[x] = Blend(upper[x], lower[x], line.Weight);
-    for (std::int32_t x = 0; x < targetWidth; ++x) {
-      const std::int32_t i = columnIndex[x];
-      out[x] = Blend(rowBuffer[i], rowBuffer[i + 1], columnWeight[x]);
+    const std::uint32_t* upper = work.Upper.data();
+    const std::uint32_t* lower = work.Lower.data();
+    std::uint32_t* out = destination + static_cast<std::ptrdiff_t>(y) * destinationPitch;
+    const Lanes w = Lanes{} + static_cast<std::uint16_t>(line.Weight);
+    std::int32_t x = 0;
+    for (; x + 4 <= targetWidth; x += 4) {
+      Lanes a, b;
+      std::memcpy(&a, upper + x, sizeof a);
+      std::memcpy(&b, lower + x, sizeof b);
+      const Lanes blended = Blend(a, b, w);
+      std::memcpy(out + x, &blended, sizeof blended);
     }
+    for (; x < targetWidth; ++x) out[x] = BlendOne(upper[x], lower[x], line.Weight);
   }
 }
 

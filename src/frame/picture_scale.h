@@ -5,6 +5,7 @@
 // whose four channels are one byte each (the layout the window system's
 // surface has on a 24- or 32-bit display), after the view was converted to it.
 #include <cstdint>
+#include <vector>
 
 namespace frame {
 
@@ -33,13 +34,21 @@ PictureRect ViewRect(const PictureRect& picture);
 void ScaleWhole(const std::uint32_t* source, std::int32_t width, std::int32_t height, std::int32_t sourcePitch,
                 std::uint32_t* destination, std::int32_t destinationPitch, std::int32_t factor);
 
+// The filtered enlargement's work space, kept from frame to frame; sized by
+// ScaleLinear (it allocates only when the target grows).
+struct LinearScaleWork {
+  std::vector<std::int32_t> ColumnIndex;    // per target column: its left source pixel
+  std::vector<std::uint16_t> ColumnWeight;  // per target column, twice: its right pixel's weight, 0..256
+  std::vector<std::uint32_t> Upper;         // two source lines, each already resampled across
+  std::vector<std::uint32_t> Lower;
+};
+
 // Resamples source to targetWidth x targetHeight with linear filtering, each
 // byte of a pixel on its own. Pixel centres map onto pixel centres; the
-// edges repeat the source's edge pixels. rowBuffer holds width pixels, the
-// column tables targetWidth entries each (any contents: they are filled here).
+// edges repeat the source's edge pixels. Source and target need at least 2
+// pixels each way.
 void ScaleLinear(const std::uint32_t* source, std::int32_t width, std::int32_t height, std::int32_t sourcePitch,
                  std::uint32_t* destination, std::int32_t targetWidth, std::int32_t targetHeight,
-                 std::int32_t destinationPitch, std::uint32_t* rowBuffer, std::int32_t* columnIndex,
-                 std::uint32_t* columnWeight);
+                 std::int32_t destinationPitch, LinearScaleWork& work);
 
 }  // namespace frame

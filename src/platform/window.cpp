@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <deque>
-#include <vector>
 
 #include "frame/picture_scale.h"
 
@@ -43,10 +42,7 @@ Layout Placed;
 // An enlarged view is first converted to the window's pixel format here
 // (by SDL, so its colours are those of an unscaled view), then enlarged.
 SDL_Surface* Converted = nullptr;
-// The filtered enlargement's line and column tables.
-std::vector<std::uint32_t> RowBuffer(ClientWidth);
-std::vector<std::int32_t> ColumnIndex;
-std::vector<std::uint32_t> ColumnWeight;
+frame::LinearScaleWork FilterWork;
 
 bool IsFrameWake(const SDL_Event& event) {
   const Uint32 wake = FrameWakeEvent.load(std::memory_order_relaxed);
@@ -115,10 +111,8 @@ void DrawView(SDL_Surface* surface) {
     frame::ScaleWhole(source, ClientWidth, ViewLines, sourcePitch, destination, pitch, Placed.Factor);
     return;
   }
-  ColumnIndex.resize(static_cast<std::size_t>(target.w));
-  ColumnWeight.resize(static_cast<std::size_t>(target.w));
   frame::ScaleLinear(source, ClientWidth, ViewLines, sourcePitch, destination, target.w, target.h, pitch,
-                     RowBuffer.data(), ColumnIndex.data(), ColumnWeight.data());
+                     FilterWork);
 }
 
 // The window surface as it is now; a surface of another size gets its layout

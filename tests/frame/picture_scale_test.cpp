@@ -71,13 +71,6 @@ TEST(ScaleWhole, MakesBlocksAndLeavesTheRestOfTheTargetAlone) {
   }
 }
 
-struct LinearTables {
-  std::vector<std::uint32_t> Row;
-  std::vector<std::int32_t> Index;
-  std::vector<std::uint32_t> Weight;
-  LinearTables(std::int32_t width, std::int32_t targetWidth) : Row(width), Index(targetWidth), Weight(targetWidth) {}
-};
-
 // Pixel centres map onto pixel centres: 2 -> 4 pixels samples at 0, 1/4,
 // 3/4 and 1 of the way, each byte of the pixel on its own.
 TEST(ScaleLinear, BlendsEachByteBetweenPixelCentres) {
@@ -85,9 +78,8 @@ TEST(ScaleLinear, BlendsEachByteBetweenPixelCentres) {
   const std::uint32_t b = 0xFF80FF40u;
   const std::uint32_t source[] = {a, b, a, b};
   std::vector<std::uint32_t> target(4 * 2);
-  LinearTables tables(2, 4);
-  frame::ScaleLinear(source, 2, 2, 2, target.data(), 4, 2, 4, tables.Row.data(), tables.Index.data(),
-                     tables.Weight.data());
+  frame::LinearScaleWork work;
+  frame::ScaleLinear(source, 2, 2, 2, target.data(), 4, 2, 4, work);
   const std::vector<std::uint32_t> line{a, 0x3F203F10u, 0xBF60BF30u, b};
   EXPECT_EQ(std::vector<std::uint32_t>(target.begin(), target.begin() + 4), line);
   EXPECT_EQ(std::vector<std::uint32_t>(target.begin() + 4, target.end()), line);
@@ -98,18 +90,47 @@ TEST(ScaleLinear, SameSizeIsACopyAndAFlatPictureStaysFlat) {
   std::vector<std::uint32_t> source(W * H);
   for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<std::uint32_t>(i * 2654435761u);
   std::vector<std::uint32_t> target(W * H);
-  LinearTables same(W, W);
-  frame::ScaleLinear(source.data(), W, H, W, target.data(), W, H, W, same.Row.data(), same.Index.data(),
-                     same.Weight.data());
+  frame::LinearScaleWork work;
+  frame::ScaleLinear(source.data(), W, H, W, target.data(), W, H, W, work);
   EXPECT_EQ(target, source);
 
   const std::vector<std::uint32_t> flat(W * H, 0x80FF7F01u);
   for (const auto& [tw, th] : {std::pair{23, 17}, std::pair{3, 2}, std::pair{16, 5}}) {
     std::vector<std::uint32_t> out(tw * th);
-    LinearTables tables(W, tw);
-    frame::ScaleLinear(flat.data(), W, H, W, out.data(), tw, th, tw, tables.Row.data(), tables.Index.data(),
-                       tables.Weight.data());
+    frame::ScaleLinear(flat.data(), W, H, W, out.data(), tw, th, tw, work);
     EXPECT_EQ(out, std::vector<std::uint32_t>(tw * th, 0x80FF7F01u)) << tw << "x" << th;
+  }
+}
+
+// A ramp across (byte 0) and down (byte 2) stays a ramp: every line and
+// every column rises, up or down in size, four pixels at a time or one by
+// one; enlarged, from the source's first value to its last (made smaller,
+// the outer pixel centres lie inside the source's).
+TEST(ScaleLinear, KeepsARampRisingFromEdgeToEdge) {
+  constexpr std::int32_t W = 7, H = 5;
+  std::vector<std::uint32_t> source(W * H);
+  for (std::int32_t y = 0; y < H; ++y)
+    for (std::int32_t x = 0; x < W; ++x) source[y * W + x] = static_cast<std::uint32_t>(40 * x + ((50 * y) << 16));
+  frame::LinearScaleWork work;
+  for (const auto& [tw, th] : {std::pair{13, 9}, std::pair{30, 22}, std::pair{5, 3}, std::pair{2, 2}}) {
+    std::vector<std::uint32_t> out(tw * th);
+    frame::ScaleLinear(source.data(), W, H, W, out.data(), tw, th, tw, work);
+    const auto across = [&](std::int32_t x, std::int32_t y) { return out[y * tw + x] & 0xFF; };
+    const auto down = [&](std::int32_t x, std::int32_t y) { return (out[y * tw + x] >> 16) & 0xFF; };
+    for (std::int32_t y = 0; y < th; ++y) {
+      if (tw > W) {
+        EXPECT_EQ(across(0, y), 0u) << tw << "x" << th;
+        EXPECT_EQ(across(tw - 1, y), 240u) << tw << "x" << th;
+      }
+      for (std::int32_t x = 1; x < tw; ++x) EXPECT_LE(across(x - 1, y), across(x, y)) << tw << "x" << th << " " << x;
+    }
+    for (std::int32_t x = 0; x < tw; ++x) {
+      if (th > H) {
+        EXPECT_EQ(down(x, 0), 0u) << tw << "x" << th;
+        EXPECT_EQ(down(x, th - 1), 200u) << tw << "x" << th;
+      }
+      for (std::int32_t y = 1; y < th; ++y) EXPECT_LE(down(x, y - 1), down(x, y)) << tw << "x" << th << " " << y;
+    }
   }
 }
 
