@@ -2,7 +2,8 @@
 # The live show's long options under a real X server: --scale 2 shows the
 # picture of --scale 1 with every pixel doubled, --fullscreen covers the
 # screen with the picture at the largest whole factor (--smooth: the largest
-# 4:3 fit) centred on black, and --from starts the live show at a later tick.
+# 4:3 fit) centred on black, and --from starts the live show, and its music,
+# at a later tick.
 # The title stands still from tick 85 to 550, so a show started at tick 100
 # holds one picture for seconds: the screenshots of different runs can be
 # compared pixel for pixel, and with --shot of tick 100.
@@ -102,4 +103,26 @@ title=$(distance pool-water.png pool-shots-100.png)
 awk -v w="$water" -v t="$title" 'BEGIN { exit !(w < t / 4) }' ||
   fail "--from water: not the water (distance $water to the water, $title to the title)"
 expect_clean_stderr
+
+# The music starts where the show does: --from 630 plays the module from
+# 10.5 s, sample for sample as openmpt123 renders it from there (SDL's disk
+# audio driver writes what the program mixes; silence until the music
+# starts). 10.5 s falls on a note, so the first sound tells the position.
+ln -s "$QV_DATA/qvane.mod" . || fail "no module"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK_DIR/audio.raw" start_show --from 630
+window=$(wait_for main_window 30) || fail "--from 630 with sound: no window; stderr: $(cat "$WORK_DIR/stderr")"
+wait_for clock_running 120 >/dev/null || fail "--from 630 with sound: the show did not start"
+sleep 1.5
+send_keys "$window" space
+dismiss_box_and_expect 0
+openmpt123 --quiet --render --force --samplerate 44100 --no-float --dither 0 --seek 10.5 --end-time 11.5 \
+  --output-type raw qvane.mod >/dev/null 2>&1 || fail "openmpt123 render"
+# from_first_sound RAW: one line per stereo sample, from the first that is not
+# silent, for half a second.
+from_first_sound() { od -An -v -t d2 -w4 "$1" | awk 'NF == 2 && ($1 != 0 || $2 != 0) { on = 1 } on' | head -n 22050; }
+from_first_sound audio.raw >played.txt
+from_first_sound qvane.mod.raw >rendered.txt
+[[ $(wc -l <played.txt) -eq 22050 && $(wc -l <rendered.txt) -eq 22050 ]] || fail "--from 630: less than half a second of music"
+music=$(paste played.txt rendered.txt | awk '{ for (i = 1; i <= 2; ++i) { d = $i - $(i + 2); if (d < 0) d = -d; if (d > m) m = d } } END { print m + 0 }')
+[[ $music -le 2 ]] || fail "--from 630: the music is not the module from 10.5 s (samples differ by up to $music)"
 echo "window options test passed (distances: smooth to the title $smooth; water to the water $water, to the title $title)"
