@@ -5,6 +5,7 @@
 // same start-up and chain headless instead.
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -135,9 +136,12 @@ std::string LiveFrameRateText(std::int32_t tickRate) {
 
 // "--from TICK": the ticks before TICK run here, headless, with no sink (the
 // window keeps the loading picture); a key or the close box cuts them short
-// and then ends the show as soon as it runs. Returns the live show's first
-// tick.
-std::uint32_t FastForwardTo(std::uint32_t from) {
+// and then ends the show as soon as it runs. Past the show's end nothing
+// changes but the frozen frame, and the show ends at its first frame: the
+// run stops at the end rather than spend minutes on ticks that change
+// nothing. Returns the live show's first tick.
+std::uint32_t FastForwardTo(std::uint32_t tick) {
+  const std::uint32_t from = std::min(tick, shell::ShowEndTick);
   if (from == 0) return 0;
   LiveTickBase.store(NotLiveYet, std::memory_order_release);
   shell::EnableShow();
