@@ -113,10 +113,20 @@ void ScaleWhole(const std::uint32_t* source, std::int32_t width, std::int32_t he
     std::uint32_t* first = destination + static_cast<std::ptrdiff_t>(y) * factor * destinationPitch;
     // The first of the factor lines is built pixel by pixel; the others are
     // copies of it.
-    std::uint32_t* out = first;
     if (factor == 2) {
-      for (std::int32_t x = 0; x < width; ++x, out += 2) out[0] = out[1] = in[x];
+      // Four pixels in, eight out: each doubled by one shuffle per half.
+      std::int32_t x = 0;
+      for (; x + 4 <= width; x += 4) {
+        Pixels p;
+        std::memcpy(&p, in + x, sizeof p);
+        const Pixels left = __builtin_shufflevector(p, p, 0, 0, 1, 1);
+        const Pixels right = __builtin_shufflevector(p, p, 2, 2, 3, 3);
+        std::memcpy(first + 2 * x, &left, sizeof left);
+        std::memcpy(first + 2 * x + 4, &right, sizeof right);
+      }
+      for (; x < width; ++x) first[2 * x] = first[2 * x + 1] = in[x];
     } else {
+      std::uint32_t* out = first;
       for (std::int32_t x = 0; x < width; ++x, out += factor) std::fill_n(out, factor, in[x]);
     }
     for (std::int32_t k = 1; k < factor; ++k) std::memcpy(first + static_cast<std::ptrdiff_t>(k) * destinationPitch, first, lineBytes);

@@ -57,16 +57,21 @@ TEST(WholeFactor, IsTheLargestThatFitsBothWays) {
 }
 
 TEST(ScaleWhole, MakesBlocksAndLeavesTheRestOfTheTargetAlone) {
-  // 3 x 2 pixels, source pitch 4 (one pixel of padding), into a target with
-  // one spare column and line around the 9 x 6 picture.
-  const std::uint32_t source[] = {1, 2, 3, 99, 4, 5, 6, 99};
-  constexpr std::int32_t Pitch = 10;
-  std::vector<std::uint32_t> target(Pitch * 7, 0xEEEEEEEEu);
-  frame::ScaleWhole(source, 3, 2, 4, target.data(), Pitch, 3);
-  for (std::int32_t y = 0; y < 7; ++y) {
-    for (std::int32_t x = 0; x < Pitch; ++x) {
-      const std::uint32_t expected = (x < 9 && y < 6) ? source[(y / 3) * 4 + x / 3] : 0xEEEEEEEEu;
-      EXPECT_EQ(target[y * Pitch + x], expected) << x << "," << y;
+  // 5 x 2 pixels (a group of four and one more per line), source pitch 6 (one
+  // pixel of padding), into a target with a spare column and line around the
+  // enlarged picture.
+  const std::uint32_t source[] = {1, 2, 3, 4, 5, 99, 6, 7, 8, 9, 10, 99};
+  for (const std::int32_t factor : {2, 3, 4}) {
+    const std::int32_t pitch = 5 * factor + 1;
+    const std::int32_t lines = 2 * factor + 1;
+    std::vector<std::uint32_t> target(pitch * lines, 0xEEEEEEEEu);
+    frame::ScaleWhole(source, 5, 2, 6, target.data(), pitch, factor);
+    for (std::int32_t y = 0; y < lines; ++y) {
+      for (std::int32_t x = 0; x < pitch; ++x) {
+        const bool inside = x < 5 * factor && y < 2 * factor;
+        const std::uint32_t expected = inside ? source[(y / factor) * 6 + x / factor] : 0xEEEEEEEEu;
+        EXPECT_EQ(target[y * pitch + x], expected) << "factor " << factor << " at " << x << "," << y;
+      }
     }
   }
 }
