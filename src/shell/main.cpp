@@ -25,6 +25,7 @@
 #include "shell/lifecycle.h"
 #include "shell/long_options.h"
 #include "shell/message_loop.h"
+#include "shell/render_mode.h"
 #include "shell/shot_driver.h"
 #include "shell/stop_signals.h"
 #include "shell/switches.h"
@@ -199,6 +200,7 @@ int main(int argc, char** argv) {
       std::fputs(shell::VersionText, stdout);
       return ExitDone;
     case shell::RunMode::Render:
+      return shell::RunRenderMode(options);
     case shell::RunMode::Bench:
       std::fputs("quorvane: this mode is not built yet\n", stderr);
       return ExitFailure;
