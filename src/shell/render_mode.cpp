@@ -42,10 +42,31 @@ static_assert(std::endian::native == std::endian::little);
 
 std::atomic<bool> StopRequested{false};
 std::atomic<int> StopSignal{0};
+// The encoder while it takes frames, and the file it writes: a second stop
+// signal ends both. PartFile is set before EncoderId is published.
+std::atomic<pid_t> EncoderId{-1};
+std::string PartFile;
 
+// The first stop signal ends the capture in order: the frames whose sound is
+// already with the encoder are finished and the file is closed. A second one
+// (should that hang) ends the program at once and the unfinished file with it.
 void RequestStop(int signal) {
   StopSignal.store(signal, std::memory_order_relaxed);
   StopRequested.store(true, std::memory_order_relaxed);
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGINT);
+  sigaddset(&stops, SIGTERM);
+  int second = 0;
+  while (sigwait(&stops, &second) != 0) {
+  }
+  const pid_t encoder = EncoderId.load(std::memory_order_acquire);
+  if (encoder > 0) {
+    ::kill(encoder, SIGKILL);
+    ::unlink(PartFile.c_str());
+  }
+  std::fputs("\nquorvane --render: stopped at once by a second stop signal; the unfinished file was removed\n", stderr);
+  std::_Exit(128 + second);
 }
 
 void Say(const std::string& text) { std::fprintf(stderr, "quorvane --render: %s\n", text.c_str()); }
@@ -116,7 +137,8 @@ struct Capture {
     const double seconds = SecondsSince(FramesStarted);
     if (seconds - LastShown < ProgressInterval && Done != Plan.Frames()) return;
     LastShown = seconds;
-    std::fprintf(stderr, "\rquorvane --render: %s   ", ProgressText(Done, Plan.Frames(), seconds).c_str());
+    // "\33[K" clears the rest of the line.
+    std::fprintf(stderr, "\rquorvane --render: %s\33[K", ProgressText(Done, Plan.Frames(), seconds).c_str());
     std::fflush(stderr);
   }
 
@@ -194,29 +216,34 @@ int RunRenderMode(const LongOptions& options) {
     std::fprintf(stderr, "quorvane --render: running ticks 0..%u headless to reach the first frame", plan.First - 1);
     std::fflush(stderr);
   }
+  PartFile = part;
+  EncoderId.store(capture.Encoder.Id, std::memory_order_release);
   capture.Music.Skip(std::uint64_t{plan.First} * SamplesPerFrame);
   RunFrameSpan(
       plan.First, plan.Last,
       [&capture](std::uint32_t, const Rgb565* clientArea) { return capture.TakeFrame(clientArea); },
       &StopRequested);
+  // With its input closed the encoder finishes by itself; from here on a
+  // second stop signal leaves it alone.
+  EncoderId.store(-1, std::memory_order_release);
   const std::string encoderFailure = platform::FinishEncoder(capture.Encoder);
   capture.EndProgressLine();
 
-  if (!capture.Failure.empty() || !encoderFailure.empty()) {
-    std::remove(part.c_str());
-    const std::string cause = !encoderFailure.empty() ? encoderFailure : capture.Failure;
-    Say("ffmpeg failed (" + cause + "); its unfinished output was removed and " + target + " was not written");
-    return ExitFailure;
-  }
   const std::uint32_t done = capture.Done;
   const bool stopped = done < plan.Frames();
   const int signal = StopSignal.load(std::memory_order_relaxed);
   const int stopExit = 128 + signal;
   const std::string stopName = SignalName(signal);
-  if (done == 0) {
+  if (done == 0 && capture.Failure.empty()) {
     std::remove(part.c_str());
     Say("stopped by " + stopName + " before the first frame; " + target + " was not written");
     return stopExit;
+  }
+  if (!capture.Failure.empty() || !encoderFailure.empty()) {
+    std::remove(part.c_str());
+    const std::string cause = !encoderFailure.empty() ? encoderFailure : capture.Failure;
+    Say("ffmpeg failed (" + cause + "); its unfinished output was removed and " + target + " was not written");
+    return ExitFailure;
   }
   if (std::rename(part.c_str(), target.c_str()) != 0) {
     const std::string why = std::strerror(errno);
