@@ -65,7 +65,8 @@ void RequestStop(int signal) {
     ::kill(encoder, SIGKILL);
     ::unlink(PartFile.c_str());
   }
-  std::fputs("\nquorvane --render: stopped at once by a second stop signal; the unfinished file was removed\n", stderr);
+  std::fprintf(stderr, "\nquorvane --render: stopped at once by a second stop signal%s\n",
+               encoder > 0 ? "; the unfinished file was removed" : "");
   std::_Exit(128 + second);
 }
 
@@ -103,18 +104,17 @@ struct Capture {
   platform::EncoderProcess Encoder;
   std::vector<std::uint8_t> Picture;
   std::vector<std::int16_t> Samples;
-  std::uint32_t Done = 0;
+  std::uint32_t Done = 0;         // frames whose pictures went to the encoder
+  std::uint32_t SoundFrames = 0;  // frames whose samples went to the encoder
   std::string Failure;
   bool OnTerminal = false;
   std::chrono::steady_clock::time_point FramesStarted;
   double LastShown = -ProgressInterval;
 
-  std::uint32_t SoundFrames = 0;  // frames whose samples went to the encoder
-
   // One frame: the samples up to SoundLeadFrames ahead, then the picture. A
   // stop request ends the capture where the samples end, so a stopped
   // capture's picture and sound are just as long.
-  bool TakeFrame(const Rgb565* clientArea) {
+  bool Encode(const Rgb565* clientArea) {
     const bool stopping = StopRequested.load(std::memory_order_relaxed);
     if (stopping && Done >= SoundFrames) return false;
     if (Done == 0) FramesStarted = std::chrono::steady_clock::now();
@@ -221,7 +221,7 @@ int RunRenderMode(const LongOptions& options) {
   capture.Music.Skip(std::uint64_t{plan.First} * SamplesPerFrame);
   RunFrameSpan(
       plan.First, plan.Last,
-      [&capture](std::uint32_t, const Rgb565* clientArea) { return capture.TakeFrame(clientArea); },
+      [&capture](std::uint32_t, const Rgb565* clientArea) { return capture.Encode(clientArea); },
       &StopRequested);
   // With its input closed the encoder finishes by itself; from here on a
   // second stop signal leaves it alone.
