@@ -18,6 +18,7 @@
 #include "platform/png_file.h"
 #include "platform/sound.h"
 #include "platform/window.h"
+#include "shell/bench_run.h"
 #include "shell/clock.h"
 #include "frame/frame_buffer.h"
 #include "shell/frame_mailbox.h"
@@ -147,6 +148,39 @@ std::string WriteShot(const std::string& path, const Rgb565* clientArea) {
   return failure;
 }
 
+// The start-up of the headless modes: no window, no sound, no clock thread;
+// frames go to sink. Returns an empty text or the start-up failure.
+std::string StartHeadless(frame::BlitSink sink) {
+  frame::MmxAvailable = platform::MmxAvailable();
+  frame::InitFrameBuffer();
+  frame::SetBlitSink(sink);
+  shell::StartSubsystems();
+  if (std::string failure = shell::LoadShow(); !failure.empty()) return failure;
+  shell::PrepareShow();
+  shell::EnableShow();
+  return {};
+}
+
+void DiscardFrame(const Rgb565*, std::int32_t) {}
+
+// "--bench": the whole show headless, timed step by step, then the table on
+// stdout.
+int RunBenchMode(std::int32_t repeat) {
+  if (std::string failure = StartHeadless(DiscardFrame); !failure.empty()) {
+    std::fprintf(stderr, "%s\n", failure.c_str());
+    return ExitFailure;
+  }
+  std::fprintf(stderr, "quorvane --bench: drawing the whole show %d time%s\n", repeat, repeat == 1 ? "" : "s");
+  std::vector<shell::StepTime> steps;
+  if (std::string failure = shell::TimeShowBestOf(repeat, shell::ShowEndTick, steps); !failure.empty()) {
+    std::fprintf(stderr, "quorvane --bench: %s\n", failure.c_str());
+    return ExitFailure;
+  }
+  const double memcpySeconds = shell::ViewMemcpySeconds();
+  std::fputs(shell::BenchTable(shell::SummariseSteps(steps), memcpySeconds, repeat).c_str(), stdout);
+  return ExitDone;
+}
+
 int RunShotMode(const std::vector<std::string>& arguments) {
   shell::ShotRequest request;
   if (const std::string error = shell::ParseShotArguments(arguments, request); !error.empty()) {
@@ -160,16 +194,10 @@ int RunShotMode(const std::vector<std::string>& arguments) {
     std::fprintf(stderr, "cannot create %s: %s\n", request.Directory.c_str(), error.message().c_str());
     return ExitFailure;
   }
-  frame::MmxAvailable = platform::MmxAvailable();
-  frame::InitFrameBuffer();
-  frame::SetBlitSink(shell::ShotSink);
-  shell::StartSubsystems();
-  if (std::string failure = shell::LoadShow(); !failure.empty()) {
+  if (std::string failure = StartHeadless(shell::ShotSink); !failure.empty()) {
     std::fprintf(stderr, "%s\n", failure.c_str());
     return ExitFailure;
   }
-  shell::PrepareShow();
-  shell::EnableShow();
   ShotsWanted = request.Ticks.size();
   ShotProgressShown = isatty(STDERR_FILENO) != 0;
   if (std::string failure = shell::RunShots(request, WriteShot); !failure.empty()) {
@@ -199,11 +227,10 @@ int main(int argc, char** argv) {
     case shell::RunMode::Version:
       std::fputs(shell::VersionText, stdout);
       return ExitDone;
+    case shell::RunMode::Bench:
+      return RunBenchMode(options.Repeat);
     case shell::RunMode::Render:
       return shell::RunRenderMode(options);
-    case shell::RunMode::Bench:
-      std::fputs("quorvane: this mode is not built yet\n", stderr);
-      return ExitFailure;
     case shell::RunMode::Show:
       break;
   }

@@ -20,8 +20,9 @@ else()
   add_test(NAME shell_sound
            COMMAND ${dir}/sound_test.sh $<TARGET_FILE:quorvane> $<TARGET_FILE:write_test_module>)
   add_test(NAME shell_shot COMMAND ${dir}/shot_test.sh $<TARGET_FILE:quorvane>)
+  add_test(NAME shell_bench COMMAND ${dir}/bench_test.sh $<TARGET_FILE:quorvane>)
   # The forged data (build/data) is what the show needs to run; tests that run
   # the show skip themselves while it is incomplete.
-  set_tests_properties(shell_window shell_switches shell_sound shell_shot PROPERTIES
+  set_tests_properties(shell_window shell_switches shell_sound shell_shot shell_bench PROPERTIES
     LABELS integration TIMEOUT 180 SKIP_RETURN_CODE 77 ENVIRONMENT "QV_DATA=${CMAKE_BINARY_DIR}/data")
 endif()

@@ -1,0 +1,193 @@
+#include "shell/bench_run.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "shell/clock.h"
+#include "show/handlers.h"
+#include "show/sequencer.h"
+
+namespace shell {
+
+const std::array<const char*, SectionCount> SectionNames = {
+    "title", "crossfade", "landscape", "showtitle", "whitefade", "twirl", "warp", "tunnel", "water", "space",
+};
+
+namespace {
+
+// The section is known by its tick handler: the chain installs a new pair of
+// handlers in the tick that ends a section.
+std::uint8_t CurrentSection() {
+  constexpr std::array<show::Handler, SectionCount> ticks = {
+      show::GroupTitleTick, show::LandscapeFadeTick, show::LandscapeTick, show::ShowTitleTick,
+      show::WhiteFadeTick,  show::TwirlTick,         show::WarpTick,      show::TunnelTick,
+      show::WaterTick,      show::SpaceTick,
+  };
+  const auto found = std::find(ticks.begin(), ticks.end(), show::TickHandler);
+  return static_cast<std::uint8_t>(found == ticks.end() ? 0 : found - ticks.begin());
+}
+
+std::uint32_t NanosecondsSince(std::chrono::steady_clock::time_point start) {
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  const auto count = std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count();
+  return static_cast<std::uint32_t>(std::clamp<std::int64_t>(count, 0, UINT32_MAX));
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  while (size > 0) {
+    const ssize_t written = write(fd, bytes, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+std::size_t ReadAll(int fd, void* data, std::size_t size) {
+  auto* bytes = static_cast<std::uint8_t*>(data);
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t read_now = read(fd, bytes + got, size - got);
+    if (read_now < 0 && errno == EINTR) continue;
+    if (read_now <= 0) break;
+    got += static_cast<std::size_t>(read_now);
+  }
+  return got;
+}
+
+// One run in a child process, so that every run starts from the same loaded
+// show; the child sends its step times through a pipe.
+std::string TimeShowInChild(std::uint32_t endTick, std::vector<StepTime>& steps) {
+  int ends[2];
+  if (pipe(ends) != 0) return std::string("cannot make a pipe: ") + std::strerror(errno);
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) {
+    close(ends[0]);
+    close(ends[1]);
+    return std::string("cannot start a run: ") + std::strerror(errno);
+  }
+  if (child == 0) {
+    close(ends[0]);
+    const std::vector<StepTime> times = TimeShow(endTick);
+    const bool sent = WriteAll(ends[1], times.data(), times.size() * sizeof(StepTime));
+    _exit(sent ? 0 : 1);
+  }
+  close(ends[1]);
+  steps.assign(endTick + 1, StepTime{});
+  const std::size_t wanted = steps.size() * sizeof(StepTime);
+  const std::size_t got = ReadAll(ends[0], steps.data(), wanted);
+  close(ends[0]);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (got != wanted || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return "a run of the show failed";
+  return {};
+}
+
+}  // namespace
+
+std::vector<StepTime> TimeShow(std::uint32_t endTick) {
+  std::vector<StepTime> steps;
+  steps.reserve(endTick + 1);
+  auto start = std::chrono::steady_clock::now();
+  RunFrame();
+  steps.push_back({CurrentSection(), NanosecondsSince(start)});
+  for (std::uint32_t tick = 0; tick < endTick; ++tick) {
+    start = std::chrono::steady_clock::now();
+    RunTicks(1);
+    RunFrame();
+    steps.push_back({CurrentSection(), NanosecondsSince(start)});
+  }
+  return steps;
+}
+
+std::string TimeShowBestOf(std::int32_t repeat, std::uint32_t endTick, std::vector<StepTime>& best) {
+  best.clear();
+  for (std::int32_t run = 0; run < repeat; ++run) {
+    std::vector<StepTime> steps;
+    if (std::string failure = TimeShowInChild(endTick, steps); !failure.empty()) return failure;
+    if (best.empty()) {
+      best = std::move(steps);
+      continue;
+    }
+    for (std::size_t i = 0; i < best.size(); ++i) best[i].Nanoseconds = std::min(best[i].Nanoseconds, steps[i].Nanoseconds);
+  }
+  return {};
+}
+
+double ViewMemcpySeconds() {
+  constexpr std::size_t ViewBytes = 640 * 360 * 2;
+  std::vector<std::uint8_t> from(ViewBytes, 1);
+  std::vector<std::uint8_t> to(ViewBytes);
+  double best = 1.0;
+  for (int i = 0; i < 2000; ++i) {
+    from[static_cast<std::size_t>(i) % ViewBytes] = static_cast<std::uint8_t>(i);
+    const auto start = std::chrono::steady_clock::now();
+    std::memcpy(to.data(), from.data(), ViewBytes);
+    // Reading the copy keeps the compiler from dropping it.
+    volatile std::uint8_t sink = to[static_cast<std::size_t>(i) % ViewBytes];
+    (void)sink;
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+std::vector<SectionTimes> SummariseSteps(const std::vector<StepTime>& steps) {
+  std::array<SectionTimes, SectionCount> sections{};
+  SectionTimes whole{"whole show"};
+  std::array<double, SectionCount> sums{};
+  double wholeSum = 0;
+  for (const StepTime& step : steps) {
+    const double microseconds = step.Nanoseconds / 1000.0;
+    SectionTimes& row = sections[step.Section];
+    row.Frames += 1;
+    sums[step.Section] += microseconds;
+    row.WorstMicroseconds = std::max(row.WorstMicroseconds, microseconds);
+    whole.Frames += 1;
+    wholeSum += microseconds;
+    whole.WorstMicroseconds = std::max(whole.WorstMicroseconds, microseconds);
+  }
+  std::vector<SectionTimes> rows;
+  for (std::size_t i = 0; i < SectionCount; ++i) {
+    if (sections[i].Frames == 0) continue;
+    sections[i].Name = SectionNames[i];
+    sections[i].MeanMicroseconds = sums[i] / sections[i].Frames;
+    rows.push_back(sections[i]);
+  }
+  if (whole.Frames > 0) whole.MeanMicroseconds = wholeSum / whole.Frames;
+  rows.push_back(whole);
+  return rows;
+}
+
+std::string BenchTable(const std::vector<SectionTimes>& rows, double memcpySeconds, std::int32_t repeat) {
+  const double memcpyMicroseconds = memcpySeconds * 1e6;
+  std::string table;
+  char line[160];
+  std::snprintf(line, sizeof line, "%-11s %7s %10s %10s %9s %10s %10s\n", "section", "frames", "mean us",
+                "worst us", "fps", "mean x", "worst x");
+  table += line;
+  for (const SectionTimes& row : rows) {
+    const double fps = row.MeanMicroseconds > 0 ? 1e6 / row.MeanMicroseconds : 0;
+    std::snprintf(line, sizeof line, "%-11s %7u %10.1f %10.1f %9.0f %10.1f %10.1f\n", row.Name, row.Frames,
+                  row.MeanMicroseconds, row.WorstMicroseconds, fps, row.MeanMicroseconds / memcpyMicroseconds,
+                  row.WorstMicroseconds / memcpyMicroseconds);
+    table += line;
+  }
+  std::snprintf(line, sizeof line,
+                "times: one tick and the frame after it%s; x: multiples of a memcpy of one 640 x 360 view "
+                "(%.2f us)\n",
+                repeat > 1 ? ", each the best of the runs" : "", memcpyMicroseconds);
+  table += line;
+  return table;
+}
+
+}  // namespace shell
