@@ -148,25 +148,17 @@ std::string WriteShot(const std::string& path, const Rgb565* clientArea) {
   return failure;
 }
 
-// The start-up of the headless modes: no window, no sound, no clock thread;
-// frames go to sink. Returns an empty text or the start-up failure.
-std::string StartHeadless(frame::BlitSink sink) {
-  frame::MmxAvailable = platform::MmxAvailable();
-  frame::InitFrameBuffer();
-  frame::SetBlitSink(sink);
-  shell::StartSubsystems();
-  if (std::string failure = shell::LoadShow(); !failure.empty()) return failure;
-  shell::PrepareShow();
-  shell::EnableShow();
-  return {};
-}
-
 void DiscardFrame(const Rgb565*, std::int32_t) {}
+
+std::string StartHeadlessShow(frame::BlitSink sink) {
+  frame::MmxAvailable = platform::MmxAvailable();
+  return shell::StartHeadless(sink);
+}
 
 // "--bench": the whole show headless, timed step by step, then the table on
 // stdout.
 int RunBenchMode(std::int32_t repeat) {
-  if (std::string failure = StartHeadless(DiscardFrame); !failure.empty()) {
+  if (std::string failure = StartHeadlessShow(DiscardFrame); !failure.empty()) {
     std::fprintf(stderr, "%s\n", failure.c_str());
     return ExitFailure;
   }
@@ -194,7 +186,7 @@ int RunShotMode(const std::vector<std::string>& arguments) {
     std::fprintf(stderr, "cannot create %s: %s\n", request.Directory.c_str(), error.message().c_str());
     return ExitFailure;
   }
-  if (std::string failure = StartHeadless(shell::ShotSink); !failure.empty()) {
+  if (std::string failure = StartHeadlessShow(shell::ShotSink); !failure.empty()) {
     std::fprintf(stderr, "%s\n", failure.c_str());
     return ExitFailure;
   }

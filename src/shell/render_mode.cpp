@@ -183,15 +183,10 @@ int RunRenderMode(const LongOptions& options) {
     return ExitFailure;
   }
   frame::MmxAvailable = platform::MmxAvailable();
-  frame::InitFrameBuffer();
-  frame::SetBlitSink(ShotSink);
-  StartSubsystems();
-  if (std::string failure = LoadShow(); !failure.empty()) {
+  if (std::string failure = StartHeadless(ShotSink); !failure.empty()) {
     Say(failure);
     return ExitFailure;
   }
-  PrepareShow();
-  EnableShow();
 
   std::string part;
   if (std::string failure = MakePartFile(target, part); !failure.empty()) {
