@@ -74,4 +74,14 @@ void EnableShow() {
   FramesEnabled.store(true, std::memory_order_relaxed);
 }
 
+std::string StartHeadless(frame::BlitSink sink) {
+  frame::InitFrameBuffer();
+  frame::SetBlitSink(sink);
+  StartSubsystems();
+  if (std::string failure = LoadShow(); !failure.empty()) return failure;
+  PrepareShow();
+  EnableShow();
+  return {};
+}
+
 }  // namespace shell

@@ -3,6 +3,8 @@
 // driver share: the subsystems' start-up and the loading phase.
 #include <string>
 
+#include "frame/frame_buffer.h"
+
 namespace shell {
 
 // Clock reset, then the 3D engine's tables, the asset store and the 2D tables.
@@ -19,5 +21,11 @@ std::string LoadShow();
 void PrepareShow();
 // Ticks, then frames.
 void EnableShow();
+
+// The start-up of the headless modes (no window, no sound, no clock thread),
+// frames going to sink: the frame buffer, the subsystems, the loading phase,
+// the first section, ticks and frames enabled. The caller sets MmxAvailable
+// first. Returns an empty text or the start-up failure.
+std::string StartHeadless(frame::BlitSink sink);
 
 }  // namespace shell

@@ -29,6 +29,7 @@
 #include "shell/lifecycle.h"
 #include "shell/long_options.h"
 #include "shell/message_loop.h"
+#include "shell/render_mode.h"
 #include "shell/shot_driver.h"
 #include "shell/stop_signals.h"
 #include "shell/switches.h"
@@ -184,25 +185,17 @@ std::string WriteShot(const std::string& path, const Rgb565* clientArea) {
   return failure;
 }
 
-// The start-up of the headless modes: no window, no sound, no clock thread;
-// frames go to sink. Returns an empty text or the start-up failure.
-std::string StartHeadless(frame::BlitSink sink) {
-  frame::MmxAvailable = platform::MmxAvailable();
-  frame::InitFrameBuffer();
-  frame::SetBlitSink(sink);
-  shell::StartSubsystems();
-  if (std::string failure = shell::LoadShow(); !failure.empty()) return failure;
-  shell::PrepareShow();
-  shell::EnableShow();
-  return {};
-}
-
 void DiscardFrame(const Rgb565*, std::int32_t) {}
+
+std::string StartHeadlessShow(frame::BlitSink sink) {
+  frame::MmxAvailable = platform::MmxAvailable();
+  return shell::StartHeadless(sink);
+}
 
 // "--bench": the whole show headless, timed step by step, then the table on
 // stdout.
 int RunBenchMode(std::int32_t repeat) {
-  if (std::string failure = StartHeadless(DiscardFrame); !failure.empty()) {
+  if (std::string failure = StartHeadlessShow(DiscardFrame); !failure.empty()) {
     std::fprintf(stderr, "%s\n", failure.c_str());
     return ExitFailure;
   }
@@ -230,7 +223,7 @@ int RunShotMode(const std::vector<std::string>& arguments) {
     std::fprintf(stderr, "cannot create %s: %s\n", request.Directory.c_str(), error.message().c_str());
     return ExitFailure;
   }
-  if (std::string failure = StartHeadless(shell::ShotSink); !failure.empty()) {
+  if (std::string failure = StartHeadlessShow(shell::ShotSink); !failure.empty()) {
     std::fprintf(stderr, "%s\n", failure.c_str());
     return ExitFailure;
   }
@@ -266,8 +259,7 @@ int main(int argc, char** argv) {
     case shell::RunMode::Bench:
       return RunBenchMode(options.Repeat);
     case shell::RunMode::Render:
-      std::fputs("quorvane: this mode is not built yet\n", stderr);
-      return ExitFailure;
+      return shell::RunRenderMode(options);
     case shell::RunMode::Show:
       break;
   }

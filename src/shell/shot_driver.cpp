@@ -49,20 +49,31 @@ void ShotSink(const Rgb565* pixels, std::int32_t lines) {
               static_cast<std::size_t>(frame::ViewLines - shown) * frame::FrameWidth * sizeof(Rgb565));
 }
 
-void RunStep() {
-  RunTicks(1);
+bool RunFrameSpan(std::uint32_t first, std::uint32_t last, const FrameVisitor& visit,
+                  const std::atomic<bool>* stop) {
+  std::uint32_t tick = 0;
   RunFrame();
+  for (;;) {
+    if (tick >= first && !visit(tick, ClientArea)) return false;
+    if (tick >= last) return true;
+    if (tick < first && stop != nullptr && stop->load(std::memory_order_relaxed)) return false;
+    RunTicks(1);
+    RunFrame();
+    ++tick;
+  }
 }
 
 std::string RunShots(const ShotRequest& request, ShotWriter write) {
-  std::uint32_t tick = 0;
-  RunFrame();
-  for (const std::uint32_t wanted : request.Ticks) {
-    for (; tick < wanted; ++tick) RunStep();
-    const std::string path = request.Directory + "/" + std::to_string(wanted) + ".png";
-    if (std::string failure = write(path, ClientArea); !failure.empty()) return failure;
-  }
-  return {};
+  if (request.Ticks.empty()) return {};
+  std::string failure;
+  std::size_t next = 0;
+  RunFrameSpan(request.Ticks.front(), request.Ticks.back(), [&](std::uint32_t tick, const Rgb565* clientArea) {
+    if (tick != request.Ticks[next]) return true;
+    ++next;
+    failure = write(request.Directory + "/" + std::to_string(tick) + ".png", clientArea);
+    return failure.empty();
+  });
+  return failure;
 }
 
 }  // namespace shell

@@ -4,7 +4,9 @@
 // one tick and then one frame per step, so the same data gives the same
 // pixels on every machine, and after the frame that follows tick TICK
 // (0 = the show's first frame, before any tick) writes DIR/TICK.png.
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,11 +33,22 @@ extern const char* const ShotUsage;
 // Writes a 640 x 480 client area to path; returns an empty text or the failure.
 using ShotWriter = std::string (*)(const std::string& path, const Rgb565* clientArea);
 
-// The driver's step: one tick, then one frame.
-void RunStep();
+// Called after the frame that follows tick `tick`, with the 640 x 480 client
+// area as the window would show it. Returns false to end the run there.
+using FrameVisitor = std::function<bool(std::uint32_t tick, const Rgb565* clientArea)>;
 
-// Runs the loaded show's chain (the first section installed) step by step and
-// writes the requested frames. Returns an empty text or the first failure.
+// Runs the loaded show's chain (the first section installed) from its start,
+// one tick and then one frame per step, and visits the frames that follow
+// ticks first..last (both included). The ticks before first run all the same,
+// headless, so every Random draw and every state is what a full run has; a
+// stop request (when given) cuts that fast-forward short. From the first
+// visited frame on, the visitor alone decides when to end. Returns true when
+// the frame after tick last was visited.
+bool RunFrameSpan(std::uint32_t first, std::uint32_t last, const FrameVisitor& visit,
+                  const std::atomic<bool>* stop = nullptr);
+
+// Runs the chain as RunFrameSpan does and writes the requested frames.
+// Returns an empty text or the first failure.
 std::string RunShots(const ShotRequest& request, ShotWriter write);
 
 // The driver's blit sink: keeps the client area as the window would show it,

@@ -89,4 +89,51 @@ TEST(RunShots, WritesTheFrameThatFollowsEachRequestedTick) {
   frame::LetterboxMode = false;
 }
 
+TEST(RunFrameSpan, VisitsTheFramesAfterTheSpansTicksAndStopsWhenAsked) {
+  frame::InitFrameBuffer();
+  frame::SetBlitSink(shell::ShotSink);
+  frame::LetterboxMode = true;
+  show::TickHandler = nullptr;
+  show::FrameHandler = PaintTickFrame;
+  const auto restart = [] {
+    shell::ResetClock();
+    shell::TicksEnabled = true;
+    shell::FramesEnabled = true;
+  };
+
+  std::vector<std::uint32_t> ticks;
+  std::vector<Rgb565> firstPixels;
+  const shell::FrameVisitor record = [&](std::uint32_t tick, const Rgb565* client) {
+    ticks.push_back(tick);
+    firstPixels.push_back(client[60 * 640]);
+    return tick < 6;
+  };
+  restart();
+  EXPECT_TRUE(shell::RunFrameSpan(3, 5, record));
+  EXPECT_EQ(ticks, (std::vector<std::uint32_t>{3, 4, 5}));
+  EXPECT_EQ(firstPixels, (std::vector<Rgb565>{4, 5, 6}));
+
+  // The visitor ends the run; a stop request cuts only the ticks before the
+  // span short, the visitor decides from the span's first frame on.
+  ticks.clear();
+  restart();
+  EXPECT_FALSE(shell::RunFrameSpan(4, 9, record));
+  EXPECT_EQ(ticks, (std::vector<std::uint32_t>{4, 5, 6}));
+  std::atomic<bool> stop{true};
+  ticks.clear();
+  restart();
+  EXPECT_FALSE(shell::RunFrameSpan(2, 4, record, &stop));
+  EXPECT_TRUE(ticks.empty());
+  EXPECT_EQ(shell::TickCount.load(), 0u);
+  ticks.clear();
+  restart();
+  EXPECT_TRUE(shell::RunFrameSpan(0, 2, record, &stop));
+  EXPECT_EQ(ticks, (std::vector<std::uint32_t>{0, 1, 2}));
+
+  frame::SetBlitSink(nullptr);
+  shell::FramesEnabled = false;
+  shell::TicksEnabled = false;
+  frame::LetterboxMode = false;
+}
+
 }  // namespace

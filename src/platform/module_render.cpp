@@ -1,0 +1,60 @@
+#include "platform/module_render.h"
+
+#include <algorithm>
+#include <cstring>
+#include <libopenmpt/libopenmpt.hpp>
+#include <sstream>
+#include <vector>
+
+#include "platform/module_file.h"
+
+namespace platform {
+
+ModuleRender::ModuleRender() = default;
+ModuleRender::~ModuleRender() = default;
+
+std::string ModuleRender::Open(const char* fileName, std::int32_t sampleRate) {
+  std::vector<char> bytes;
+  if (std::string why = ReadModuleFile(fileName, bytes); !why.empty()) return why;
+  if (std::string why = ModuleTruncation(bytes); !why.empty())
+    return std::string("invalid module ") + fileName + ": " + why;
+  // The loader's messages go to a log of our own rather than to stderr.
+  std::ostringstream log;
+  try {
+    Module = std::make_unique<openmpt::module>(bytes, log);
+  } catch (const std::exception& error) {
+    return std::string("invalid module ") + fileName + ": " + error.what();
+  }
+  Module->set_repeat_count(-1);
+  SampleRate = sampleRate;
+  return {};
+}
+
+// Seeking by time (set_position_seconds) lands on a row boundary, up to a row
+// away from the time asked for, and does not restore everything that sounds
+// across the jump. Rendering from the start is exact and cheap: the mixer
+// runs hundreds of times faster than real time.
+void ModuleRender::Skip(std::uint64_t frames) {
+  constexpr std::size_t Chunk = 4096;
+  std::vector<std::int16_t> scratch(2 * Chunk);
+  while (frames > 0) {
+    const std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(frames, Chunk));
+    Render(scratch.data(), step);
+    frames -= step;
+  }
+}
+
+void ModuleRender::Render(std::int16_t* samples, std::size_t frames) {
+  std::size_t done = 0;
+  if (Module) {
+    try {
+      done = Module->read_interleaved_stereo(SampleRate, frames, samples);
+    } catch (...) {
+      done = 0;
+    }
+  }
+  // A module that ends in spite of repeating for ever leaves silence.
+  std::memset(samples + 2 * done, 0, (frames - done) * 2 * sizeof(std::int16_t));
+}
+
+}  // namespace platform

@@ -1,0 +1,7 @@
+# The capture (--render) decoded by ffprobe and ffmpeg, its frames against
+# --shot and its sound against openmpt123.
+if(NOT QV_TSAN)
+  add_test(NAME shell_render COMMAND ${dir}/render_test.sh $<TARGET_FILE:quorvane>)
+  set_tests_properties(shell_render PROPERTIES
+    LABELS integration TIMEOUT 180 SKIP_RETURN_CODE 77 ENVIRONMENT "QV_DATA=${CMAKE_BINARY_DIR}/data")
+endif()
