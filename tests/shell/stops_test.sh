@@ -27,7 +27,7 @@ stop_show() {
   local code=$?
   SHOW_PID=
   [[ $code -eq 0 ]] || fail "SIG$1: exit code $code; stderr: $(cat "$WORK_DIR/stderr")"
-  [[ $(tail -n 1 "$WORK_DIR/stderr") =~ ^aVERAGE:...\ fPS$ ]] || fail "SIG$1: no report: $(cat "$WORK_DIR/stderr")"
+  [[ $(tail -n 1 "$WORK_DIR/stderr") =~ ^aVERAGE:(...|[1-9][0-9]{3,})\ fPS$ ]] || fail "SIG$1: no report: $(cat "$WORK_DIR/stderr")"
 }
 
 # During the show: no box at all.

@@ -41,7 +41,7 @@ for step in $(seq 200); do xdotool mousemove --window "$window" $((20 + step * 3
 send_keys "$window" space
 wait_for message_box 3 >/dev/null || fail "the key waited behind the mouse's motion"
 dismiss_box_and_expect 0
-grep -q '^aVERAGE:... fPS$' "$WORK_DIR/stderr" || fail "report: $(cat "$WORK_DIR/stderr")"
+grep -Eq '^aVERAGE:(...|[1-9][0-9]{3,}) fPS$' "$WORK_DIR/stderr" || fail "report: $(cat "$WORK_DIR/stderr")"
 expect_clean_stderr
 
 # The close box does the same.
@@ -50,6 +50,6 @@ window=$(wait_for main_window 30) || fail "no window on the second run"
 sleep 1
 "$CLOSE_WINDOW" "$window" || fail "close request"
 dismiss_box_and_expect 0
-grep -q '^aVERAGE:... fPS$' "$WORK_DIR/stderr" || fail "report after close: $(cat "$WORK_DIR/stderr")"
+grep -Eq '^aVERAGE:(...|[1-9][0-9]{3,}) fPS$' "$WORK_DIR/stderr" || fail "report after close: $(cat "$WORK_DIR/stderr")"
 expect_clean_stderr
 echo "window test passed: $(cat "$WORK_DIR/stderr")"
