@@ -75,14 +75,18 @@ std::uint64_t Root(std::uint64_t n) {
 
 // |a - b|^2 for the light, in 64 bits: the show's distances already exceed
 // 32 bits when squared. Saturates instead of wrapping for absurd coordinates.
-std::uint64_t SquaredDistance(const Vector3& a, const Vector3& b) {
+// Each difference lies below 2^32 in size, so its square is exact in
+// unsigned 64-bit arithmetic (a negative difference wraps to the same
+// square); only the sum can overflow. Inlined: it runs for every lit vertex.
+[[gnu::always_inline]] inline std::uint64_t SquaredDistance(const Vector3& a, const Vector3& b) {
+  const auto square = [](std::int32_t p, std::int32_t q) {
+    const std::uint64_t d = static_cast<std::uint64_t>(std::int64_t{p} - q);
+    return d * d;
+  };
   std::uint64_t sum = 0;
-  for (const std::int64_t d : {std::int64_t{a.X} - b.X, std::int64_t{a.Y} - b.Y,
-                               std::int64_t{a.Z} - b.Z}) {
-    const std::uint64_t magnitude = static_cast<std::uint64_t>(d < 0 ? -d : d);
-    const std::uint64_t square = magnitude * magnitude;
-    sum = square > ~sum ? ~std::uint64_t{0} : sum + square;
-  }
+  if (__builtin_add_overflow(square(a.X, b.X), square(a.Y, b.Y), &sum) ||
+      __builtin_add_overflow(sum, square(a.Z, b.Z), &sum))
+    return ~std::uint64_t{0};
   return sum;
 }
 
