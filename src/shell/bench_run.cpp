@@ -146,15 +146,19 @@ std::vector<SectionTimes> SummariseSteps(const std::vector<StepTime>& steps) {
   SectionTimes whole{"whole show"};
   std::array<double, SectionCount> sums{};
   double wholeSum = 0;
-  for (const StepTime& step : steps) {
+  // Step i draws the frame that "--shot" calls tick i.
+  for (std::uint32_t i = 0; i < steps.size(); ++i) {
+    const StepTime& step = steps[i];
     const double microseconds = step.Nanoseconds / 1000.0;
-    SectionTimes& row = sections[step.Section];
-    row.Frames += 1;
+    for (SectionTimes* row : {&sections[step.Section], &whole}) {
+      row->Frames += 1;
+      if (microseconds > row->WorstMicroseconds) {
+        row->WorstMicroseconds = microseconds;
+        row->WorstTick = i;
+      }
+    }
     sums[step.Section] += microseconds;
-    row.WorstMicroseconds = std::max(row.WorstMicroseconds, microseconds);
-    whole.Frames += 1;
     wholeSum += microseconds;
-    whole.WorstMicroseconds = std::max(whole.WorstMicroseconds, microseconds);
   }
   std::vector<SectionTimes> rows;
   for (std::size_t i = 0; i < SectionCount; ++i) {
@@ -172,14 +176,14 @@ std::string BenchTable(const std::vector<SectionTimes>& rows, double memcpySecon
   const double memcpyMicroseconds = memcpySeconds * 1e6;
   std::string table;
   char line[160];
-  std::snprintf(line, sizeof line, "%-11s %7s %10s %10s %9s %10s %10s\n", "section", "frames", "mean us",
-                "worst us", "fps", "mean x", "worst x");
+  std::snprintf(line, sizeof line, "%-11s %7s %10s %10s %8s %9s %10s %10s\n", "section", "frames", "mean us",
+                "worst us", "at tick", "fps", "mean x", "worst x");
   table += line;
   for (const SectionTimes& row : rows) {
     const double fps = row.MeanMicroseconds > 0 ? 1e6 / row.MeanMicroseconds : 0;
-    std::snprintf(line, sizeof line, "%-11s %7u %10.1f %10.1f %9.0f %10.1f %10.1f\n", row.Name, row.Frames,
-                  row.MeanMicroseconds, row.WorstMicroseconds, fps, row.MeanMicroseconds / memcpyMicroseconds,
-                  row.WorstMicroseconds / memcpyMicroseconds);
+    std::snprintf(line, sizeof line, "%-11s %7u %10.1f %10.1f %8u %9.0f %10.1f %10.1f\n", row.Name, row.Frames,
+                  row.MeanMicroseconds, row.WorstMicroseconds, row.WorstTick, fps,
+                  row.MeanMicroseconds / memcpyMicroseconds, row.WorstMicroseconds / memcpyMicroseconds);
     table += line;
   }
   std::snprintf(line, sizeof line,

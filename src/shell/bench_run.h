@@ -36,13 +36,14 @@ struct SectionTimes {
   std::uint32_t Frames = 0;
   double MeanMicroseconds = 0;
   double WorstMicroseconds = 0;
+  std::uint32_t WorstTick = 0;  // "--shot" numbering: the worst frame is the one after this tick
 };
 
 // One row per section that drew a frame, in the show's order, then the whole show.
 std::vector<SectionTimes> SummariseSteps(const std::vector<StepTime>& steps);
 
-// The table: frames, mean and worst time in microseconds, frames per second
-// and both times as multiples of the memcpy.
+// The table: frames, mean and worst time in microseconds, the tick of the
+// worst, frames per second and both times as multiples of the memcpy.
 std::string BenchTable(const std::vector<SectionTimes>& rows, double memcpySeconds, std::int32_t repeat);
 
 }  // namespace shell

@@ -17,24 +17,26 @@ TEST(BenchRun, BooksEachStepToItsSectionInTheShowsOrder) {
     std::uint32_t Frames;
     double Mean;
     double Worst;
+    std::uint32_t WorstTick;
   } expected[] = {
-      {"title", 2, 2.0, 3.0},
-      {"landscape", 3, 5.0, 8.0},
-      {"space", 1, 4.0, 4.0},
-      {"whole show", 6, 23.0 / 6.0, 8.0},
+      {"title", 2, 2.0, 3.0, 1},
+      {"landscape", 3, 5.0, 8.0, 2},
+      {"space", 1, 4.0, 4.0, 5},
+      {"whole show", 6, 23.0 / 6.0, 8.0, 2},
   };
   for (std::size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(rows[i].Name, expected[i].Name);
     EXPECT_EQ(rows[i].Frames, expected[i].Frames) << expected[i].Name;
     EXPECT_DOUBLE_EQ(rows[i].MeanMicroseconds, expected[i].Mean) << expected[i].Name;
     EXPECT_DOUBLE_EQ(rows[i].WorstMicroseconds, expected[i].Worst) << expected[i].Name;
+    EXPECT_EQ(rows[i].WorstTick, expected[i].WorstTick) << expected[i].Name;
   }
 }
 
 TEST(BenchRun, TableGivesRatesAndMultiplesOfTheMemcpy) {
   const std::string table =
-      shell::BenchTable({{"landscape", 3, 500.0, 2000.0}, {"whole show", 3, 500.0, 2000.0}}, 5e-6, 3);
-  EXPECT_NE(table.find("landscape         3      500.0     2000.0      2000      100.0      400.0\n"),
+      shell::BenchTable({{"landscape", 3, 500.0, 2000.0, 3600}, {"whole show", 3, 500.0, 2000.0, 3600}}, 5e-6, 3);
+  EXPECT_NE(table.find("landscape         3      500.0     2000.0     3600      2000      100.0      400.0\n"),
             std::string::npos)
       << table;
   EXPECT_NE(table.find("whole show"), std::string::npos);
