@@ -24,6 +24,7 @@
 #include "shell/clock.h"
 #include "frame/frame_buffer.h"
 #include "shell/fast_forward.h"
+#include "shell/exit_codes.h"
 #include "shell/frame_mailbox.h"
 #include "shell/frame_rate_report.h"
 #include "shell/lifecycle.h"
@@ -37,9 +38,9 @@
 
 namespace {
 
-constexpr int ExitDone = 0;
-constexpr int ExitUsage = 2;
-constexpr int ExitFailure = 6;
+using shell::ExitDone;
+using shell::ExitFailure;
+using shell::ExitUsage;
 constexpr std::int32_t ShowTickRate = 60;
 constexpr std::uint32_t PausePerMessage = 50;  // ms, keeps the main thread out of the clock's way
 
@@ -214,7 +215,7 @@ int RunShotMode(const std::vector<std::string>& arguments) {
   shell::ShotRequest request;
   if (const std::string error = shell::ParseShotArguments(arguments, request); !error.empty()) {
     std::fprintf(stderr, "quorvane --shot: %s\n", error.c_str());
-    std::fputs(shell::ShotUsage, stderr);
+    std::fputs(shell::Usage, stderr);
     return ExitUsage;
   }
   std::error_code error;

@@ -19,6 +19,7 @@
 #include "platform/cpu.h"
 #include "platform/module_render.h"
 #include "platform/video_encoder.h"
+#include "shell/exit_codes.h"
 #include "shell/lifecycle.h"
 #include "shell/render_format.h"
 #include "shell/shot_driver.h"
@@ -28,9 +29,6 @@ namespace shell {
 
 namespace {
 
-constexpr int ExitDone = 0;
-constexpr int ExitUsage = 2;
-constexpr int ExitFailure = 6;
 constexpr const char* ModuleFile = "qvane.mod";
 // The descriptors the encoder reads the pictures and the samples from.
 constexpr int EncoderVideoFd = 3;

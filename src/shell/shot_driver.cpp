@@ -9,12 +9,6 @@
 
 namespace shell {
 
-const char* const ShotUsage =
-    "usage: quorvane [nosound]\n"
-    "       quorvane --shot DIR TICK [TICK ...]\n"
-    "  --shot writes DIR/TICK.png, the window's 640 x 480 client area after the\n"
-    "  frame that follows tick TICK (0 = the first frame, before any tick).\n";
-
 namespace {
 Rgb565 ClientArea[frame::FrameWidth * frame::FrameHeight];
 }

@@ -28,8 +28,6 @@ struct ShotRequest {
 // tick that is not a plain decimal number up to MaxShotTick.
 std::string ParseShotArguments(const std::vector<std::string>& arguments, ShotRequest& request);
 
-extern const char* const ShotUsage;
-
 // Writes a 640 x 480 client area to path; returns an empty text or the failure.
 using ShotWriter = std::string (*)(const std::string& path, const Rgb565* clientArea);
 

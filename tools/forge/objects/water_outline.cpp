@@ -1,7 +1,6 @@
 #include "objects/water_outline.h"
 
 #include <ft2build.h>
-#include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
 #include <algorithm>
@@ -133,27 +132,19 @@ std::vector<OutlineShape> GroupContours(std::vector<Contour> contours) {
 }  // namespace
 
 GlyphOutline LoadGlyphOutline(const std::string& fontFile, char code, double maxSegment) {
-  FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) != 0) throw std::runtime_error("FreeType cannot start");
-  FT_Face face = nullptr;
-  const std::string path = FontPath(fontFile);
-  if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
-    FT_Done_FreeType(library);
-    throw std::runtime_error(path + ": cannot read the font");
-  }
   Flattener flattener;
   flattener.MaxSegment = maxSegment;
-  const bool loaded = FT_Load_Char(face, FT_ULong(static_cast<unsigned char>(code)), FT_LOAD_NO_SCALE) == 0 &&
-                      face->glyph->format == FT_GLYPH_FORMAT_OUTLINE;
   GlyphOutline glyph;
-  if (loaded) {
+  {
+    const FontFace font(fontFile);
+    const FT_Face face = font.Face;
+    const bool loaded = FT_Load_Char(face, FT_ULong(static_cast<unsigned char>(code)), FT_LOAD_NO_SCALE) == 0 &&
+                        face->glyph->format == FT_GLYPH_FORMAT_OUTLINE;
+    if (!loaded) throw std::runtime_error(font.Path + ": no outline for '" + std::string(1, code) + "'");
     const FT_Outline_Funcs funcs = {MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
     FT_Outline_Decompose(&face->glyph->outline, &funcs, &flattener);
     glyph.Advance = double(face->glyph->metrics.horiAdvance);
   }
-  FT_Done_Face(face);
-  FT_Done_FreeType(library);
-  if (!loaded) throw std::runtime_error(path + ": no outline for '" + std::string(1, code) + "'");
 
   std::vector<Contour> contours;
   for (Contour& c : flattener.Contours) {

@@ -19,11 +19,6 @@ constexpr float Pi = 3.14159265358979f;
 
 Picture16 Finish(const Canvas& canvas) { return {canvas.Width, canvas.Height, ToRgb565(canvas)}; }
 
-float SmoothStep(float edge0, float edge1, float x) {
-  const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.f, 1.f);
-  return t * t * (3 - 2 * t);
-}
-
 // Anti-aliased coverage of a shape given its signed distance in pixels.
 float Coverage(float distance) { return std::clamp(0.5f - distance, 0.f, 1.f); }
 

@@ -20,8 +20,5 @@ IndexedPicture PaintCreditPlate(const std::string& word, const std::string& line
 // Reduces a canvas to 256 colours chosen for it (k-means over its pixels).
 IndexedPicture Quantise(const Canvas& canvas);
 
-// Value noise that repeats every period lattice steps in x and y, so that a
-// picture made of it tiles without a seam; a sum of octaves, 0..1.
-float TileFractal(float x, float y, int period, int octaves, unsigned seed);
 
 }  // namespace forge

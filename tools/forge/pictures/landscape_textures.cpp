@@ -18,28 +18,9 @@ namespace {
 constexpr int Side = 256;
 constexpr float Pi = std::numbers::pi_v<float>;
 
-float TileValue(float x, float y, int period, unsigned seed) {
-  const float fx = std::floor(x), fy = std::floor(y);
-  const int ix = int(fx), iy = int(fy);
-  float tx = x - fx, ty = y - fy;
-  tx = tx * tx * (3 - 2 * tx);
-  ty = ty * ty * (3 - 2 * ty);
-  auto at = [&](int i, int j) {
-    return LatticeValue(((i % period) + period) % period, ((j % period) + period) % period, seed);
-  };
-  const float a = at(ix, iy), b = at(ix + 1, iy), c = at(ix, iy + 1), d = at(ix + 1, iy + 1);
-  const float top = a + (b - a) * tx, bottom = c + (d - c) * tx;
-  return top + (bottom - top) * ty;
-}
-
-float SmoothStep(float edge0, float edge1, float x) {
-  const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.f, 1.f);
-  return t * t * (3 - 2 * t);
-}
-
 // Noise over the picture: cells lattice steps across it, repeating at its edges.
 float Field(int x, int y, int cells, int octaves, unsigned seed) {
-  return TileFractal(x * float(cells) / Side, y * float(cells) / Side, cells, octaves, seed);
+  return TiledFractal(x * float(cells) / Side, y * float(cells) / Side, cells, octaves, seed);
 }
 
 // Ridges: bright lines where the noise crosses its middle.
@@ -55,19 +36,6 @@ float Distance2(float ax, float ay, float bx, float by) {
 }
 
 }  // namespace
-
-float TileFractal(float x, float y, int period, int octaves, unsigned seed) {
-  float sum = 0, weight = 0.5f, total = 0;
-  for (int o = 0; o < octaves; ++o) {
-    sum += TileValue(x, y, period, seed + unsigned(o) * 101u) * weight;
-    total += weight;
-    x *= 2;
-    y *= 2;
-    period *= 2;
-    weight *= 0.5f;
-  }
-  return sum / total;
-}
 
 IndexedPicture Quantise(const Canvas& canvas) {
   const std::size_t n = canvas.Pixels.size();
@@ -167,14 +135,14 @@ IndexedPicture PaintSkyTexture() {
                                                              : Mix(low, glow, (t - 0.9f) / 0.1f);
         // Clouds stretched along the horizon, thicker towards it, lit from
         // below by the glow.
-        const float density = TileFractal(x * 6.f / Side, y * 14.f / Side, 6, 5, 51);
+        const float density = TiledFractal(x * 6.f / Side, y * 14.f / Side, 6, 5, 51);
         const float cover = SmoothStep(0.48f - 0.12f * t, 0.70f - 0.1f * t, density) * SmoothStep(0.05f, 0.35f, t);
-        const float lit = SmoothStep(0.2f, 1.f, t) * (0.6f + 0.4f * TileFractal(x * 12.f / Side, y * 20.f / Side, 12, 3, 52));
+        const float lit = SmoothStep(0.2f, 1.f, t) * (0.6f + 0.4f * TiledFractal(x * 12.f / Side, y * 20.f / Side, 12, 3, 52));
         const Colour cloud = Mix(Colour{0.16f, 0.14f, 0.24f}, Colour{0.70f, 0.46f, 0.42f}, lit);
         c = Mix(c, cloud, cover * 0.85f);
       } else {
         const float t = (y - 200) / 55.f;
-        const float haze = TileFractal(x * 8.f / Side, y * 8.f / Side, 8, 3, 54);
+        const float haze = TiledFractal(x * 8.f / Side, y * 8.f / Side, 8, 3, 54);
         c = Mix(Mix(glow * 0.45f, rim, SmoothStep(0.f, 0.25f, t)), deep, SmoothStep(0.2f, 1.f, t)) * (0.85f + 0.3f * haze);
       }
       canvas.At(x, y) = c;

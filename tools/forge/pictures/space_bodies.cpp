@@ -9,6 +9,7 @@
 #include "objects/space.h"
 #include "random.h"
 #include "space.h"
+#include "noise.h"
 #include "space_noise.h"
 #include "space_palette.h"
 
@@ -17,11 +18,6 @@ namespace forge {
 namespace {
 
 using objects::Point3;
-
-float SmoothStep(float edge0, float edge1, float x) {
-  const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.f, 1.f);
-  return t * t * (3 - 2 * t);
-}
 
 float Noise(Point3 d, float scale, int octaves, std::uint32_t seed) {
   return Fractal3(float(d.X * scale), float(d.Y * scale), float(d.Z * scale), octaves, seed);

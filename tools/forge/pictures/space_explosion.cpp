@@ -9,11 +9,6 @@ namespace forge {
 
 namespace {
 
-float SmoothStep(float edge0, float edge1, float x) {
-  const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.f, 1.f);
-  return t * t * (3 - 2 * t);
-}
-
 // Black body-ish ramp: 0 black, then red, orange, yellow, white at 1.
 Colour Fire(float heat) {
   heat = std::clamp(heat, 0.f, 1.f);

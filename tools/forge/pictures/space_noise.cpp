@@ -16,8 +16,6 @@ float Lattice3(int x, int y, int z, std::uint32_t seed) {
   return LatticeValue(x, y, seed ^ (std::uint32_t(z) * 0x27D4EB2Fu));
 }
 
-int Wrap(int i, int period) { return ((i % period) + period) % period; }
-
 }  // namespace
 
 float ValueNoise3(float x, float y, float z, std::uint32_t seed) {
@@ -41,30 +39,6 @@ float Fractal3(float x, float y, float z, int octaves, std::uint32_t seed) {
     x *= 2;
     y *= 2;
     z *= 2;
-    weight *= 0.5f;
-  }
-  return sum / total;
-}
-
-float TiledNoise(float x, float y, int period, std::uint32_t seed) {
-  const float fx = std::floor(x), fy = std::floor(y);
-  const int ix = int(fx), iy = int(fy);
-  const float tx = Smooth(x - fx), ty = Smooth(y - fy);
-  const int x0 = Wrap(ix, period), x1 = Wrap(ix + 1, period);
-  const int y0 = Wrap(iy, period), y1 = Wrap(iy + 1, period);
-  const float a = LatticeValue(x0, y0, seed), b = LatticeValue(x1, y0, seed);
-  const float c = LatticeValue(x0, y1, seed), d = LatticeValue(x1, y1, seed);
-  return Lerp(Lerp(a, b, tx), Lerp(c, d, tx), ty);
-}
-
-float TiledFractal(float x, float y, int period, int octaves, std::uint32_t seed) {
-  float sum = 0, weight = 0.5f, total = 0;
-  for (int o = 0; o < octaves; ++o) {
-    sum += TiledNoise(x, y, period, seed + std::uint32_t(o) * 101u) * weight;
-    total += weight;
-    x *= 2;
-    y *= 2;
-    period *= 2;
     weight *= 0.5f;
   }
   return sum / total;

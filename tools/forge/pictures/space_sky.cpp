@@ -4,6 +4,7 @@
 
 #include "random.h"
 #include "space.h"
+#include "noise.h"
 #include "space_noise.h"
 #include "space_palette.h"
 
@@ -12,11 +13,6 @@ namespace forge {
 namespace {
 
 constexpr int Side = SpaceTextureSide;
-
-float SmoothStep(float edge0, float edge1, float x) {
-  const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.f, 1.f);
-  return t * t * (3 - 2 * t);
-}
 
 // Adds a round light around (x, y), wrapping at the tile's edges.
 void AddStar(Canvas& canvas, float x, float y, float radius, Colour colour) {

@@ -1,8 +1,5 @@
 #include "text.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
@@ -10,6 +7,19 @@
 namespace forge {
 
 std::string FontPath(const std::string& file) { return "/usr/share/fonts/truetype/dejavu/" + file; }
+
+FontFace::FontFace(const std::string& fontFile) : Path(FontPath(fontFile)) {
+  if (FT_Init_FreeType(&Library) != 0) throw std::runtime_error("FreeType cannot start");
+  if (FT_New_Face(Library, Path.c_str(), 0, &Face) != 0) {
+    FT_Done_FreeType(Library);
+    throw std::runtime_error(Path + ": cannot read the font");
+  }
+}
+
+FontFace::~FontFace() {
+  FT_Done_Face(Face);
+  FT_Done_FreeType(Library);
+}
 
 namespace {
 
@@ -22,18 +32,11 @@ struct Glyph {
 
 Mask RenderText(const std::string& fontFile, int pixelSize, const std::string& text, int tracking,
                 int padding) {
-  FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) != 0) throw std::runtime_error("FreeType cannot start");
-  FT_Face face = nullptr;
-  const std::string path = FontPath(fontFile);
-  if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
-    FT_Done_FreeType(library);
-    throw std::runtime_error(path + ": cannot read the font");
-  }
-  FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize));
-
   std::vector<Glyph> glyphs;
   int pen = 0, top = 0, bottom = 0;
+  const FontFace font(fontFile);
+  const FT_Face face = font.Face;
+  FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize));
   for (unsigned char ch : text) {
     if (FT_Load_Char(face, ch, FT_LOAD_RENDER) != 0) continue;
     const FT_GlyphSlot slot = face->glyph;
@@ -51,8 +54,6 @@ Mask RenderText(const std::string& fontFile, int pixelSize, const std::string& t
     bottom = std::max(bottom, g.Height - g.Top);
     glyphs.push_back(std::move(g));
   }
-  FT_Done_Face(face);
-  FT_Done_FreeType(library);
 
   const int width = std::max(pen - tracking, 1) + 2 * padding;
   Mask mask(width, top + bottom + 2 * padding);

@@ -1,5 +1,8 @@
 #pragma once
 // Lettering for the pictures: FreeType renders DejaVu glyphs into coverage masks.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <string>
 
 #include "canvas.h"
@@ -8,6 +11,20 @@ namespace forge {
 
 // The font files the forge paints with (Debian package fonts-dejavu-core).
 std::string FontPath(const std::string& file);
+
+// A font file opened with a FreeType library of its own; both are released
+// with the object. Throws std::runtime_error naming the file when it cannot
+// be read.
+struct FontFace {
+  explicit FontFace(const std::string& fontFile);
+  ~FontFace();
+  FontFace(const FontFace&) = delete;
+  FontFace& operator=(const FontFace&) = delete;
+
+  std::string Path;
+  FT_Library Library = nullptr;
+  FT_Face Face = nullptr;
+};
 
 // Renders text at the given pixel size with extra tracking between letters,
 // leaving padding pixels of empty border around it (room for glows).

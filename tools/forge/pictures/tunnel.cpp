@@ -20,35 +20,13 @@ namespace {
 constexpr int TextureSide = 256;
 constexpr float Pi = std::numbers::pi_v<float>;
 
-float SmoothStep(float edge0, float edge1, float x) {
-  const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.f, 1.f);
-  return t * t * (3 - 2 * t);
-}
-
-int Wrap(int v, int period) { return ((v % period) + period) % period; }
-
-// Value noise whose lattice repeats every period cells.
-float TileNoise(float x, float y, int period, std::uint32_t seed) {
-  const float fx = std::floor(x), fy = std::floor(y);
-  const int ix = int(fx), iy = int(fy);
-  float tx = x - fx, ty = y - fy;
-  tx = tx * tx * (3 - 2 * tx);
-  ty = ty * ty * (3 - 2 * ty);
-  const float a = LatticeValue(Wrap(ix, period), Wrap(iy, period), seed);
-  const float b = LatticeValue(Wrap(ix + 1, period), Wrap(iy, period), seed);
-  const float c = LatticeValue(Wrap(ix, period), Wrap(iy + 1, period), seed);
-  const float d = LatticeValue(Wrap(ix + 1, period), Wrap(iy + 1, period), seed);
-  const float top = a + (b - a) * tx, bottom = c + (d - c) * tx;
-  return top + (bottom - top) * ty;
-}
-
-// Octaves of TileNoise over a square of side texels; cells is the coarsest
+// Octaves of TiledNoise over a square of side texels; cells is the coarsest
 // lattice across it. 0..1.
 float TileFractal(float x, float y, float side, int cells, int octaves, std::uint32_t seed) {
   float sum = 0, weight = 0.5f, total = 0;
   for (int o = 0; o < octaves; ++o) {
     const int period = cells << o;
-    sum += TileNoise(x / side * period, y / side * period, period, seed + std::uint32_t(o) * 131u) * weight;
+    sum += TiledNoise(x / side * period, y / side * period, period, seed + std::uint32_t(o) * 131u) * weight;
     total += weight;
     weight *= 0.5f;
   }
