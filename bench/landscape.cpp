@@ -14,11 +14,13 @@
 #include "assets/asset_check.h"
 #include "assets/asset_file.h"
 #include "effects/sprites.h"
+#include "engine/poly_list.h"
 #include "engine/state.h"
 #include "engine/transform.h"
 #include "frame/frame_buffer.h"
 #include "show/intro.h"
 #include "show/landscape.h"
+#include "show/meshes.h"
 #include "show/sections.h"
 #include "show/sequencer.h"
 #include "show/state.h"
@@ -74,6 +76,19 @@ void BM_LandscapeFrame(benchmark::State& state) {
 BENCHMARK(BM_LandscapeFrame)->Apply([](benchmark::internal::Benchmark* b) {
   for (const std::int32_t t : SpreadTicks) b->Arg(t);
 })->Unit(benchmark::kMillisecond);
+
+// Collection and depth sort alone, on the transformed meshes of tick t's frame.
+void BM_LandscapeCollect(benchmark::State& state) {
+  if (!LoadWorld()) return state.SkipWithError("no forged data: run from the build folder or set QV_DATA");
+  AdvanceTo(static_cast<std::int32_t>(state.range(0)));
+  show::LandscapeFrame();
+  for (auto _ : state) {
+    engine::CollectPolygons(show::LandscapeMeshes, show::LandscapeMeshCount);
+    benchmark::ClobberMemory();
+  }
+  state.counters["polygons"] = engine::PolyCount;
+}
+BENCHMARK(BM_LandscapeCollect)->Arg(300)->Arg(3800)->Arg(4900)->Unit(benchmark::kMicrosecond);
 
 // The whole spread in one: the mean and the largest ratio to the memcpy.
 void BM_LandscapeSpread(benchmark::State& state) {

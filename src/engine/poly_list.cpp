@@ -1,12 +1,6 @@
 #include "engine/poly_list.h"
 
 #include <cstdint>
-#include <cstring>
-#include <utility>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "engine/state.h"
 #include "frame/frame_buffer.h"
@@ -66,65 +60,6 @@ void CollectFaces(const Mesh& mesh, std::int32_t meshIndex) {
   }
 }
 
-// The sort works on a copy of the depths with a few spare entries on either
-// side, so that the partition's scans may read whole groups of four past the
-// range's ends; what they read there never decides where a scan stops.
-constexpr std::int32_t KeyPadding = 4;
-std::int32_t SortKeys[KeyPadding + MaxPolys + KeyPadding];
-
-#if defined(__SSE2__)
-// The partition's two scans, four depths at a time. A scan's stopping place
-// depends on the data and defeats branch prediction one depth at a time; in
-// groups of four it usually ends in the first group. Both return exactly the
-// index the one-by-one scan stops at: the first from i on whose depth is not
-// below the pivot, and the last from j down whose depth is not above it.
-std::int32_t ScanUp(const std::int32_t* depth, std::int32_t i, std::int32_t pivot) {
-  const __m128i p = _mm_set1_epi32(pivot);
-  for (;; i += 4) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth + i));
-    const int below = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(v, p)));
-    if (below != 0xF) return i + __builtin_ctz(~below & 0xF);
-  }
-}
-std::int32_t ScanDown(const std::int32_t* depth, std::int32_t j, std::int32_t pivot) {
-  const __m128i p = _mm_set1_epi32(pivot);
-  for (;; j -= 4) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth + j - 3));
-    const int above = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(v, p)));
-    if (above != 0xF) return j - 3 + (31 - __builtin_clz(~above & 0xF));
-  }
-}
-#else
-std::int32_t ScanUp(const std::int32_t* depth, std::int32_t i, std::int32_t pivot) {
-  while (depth[i] < pivot) ++i;
-  return i;
-}
-std::int32_t ScanDown(const std::int32_t* depth, std::int32_t j, std::int32_t pivot) {
-  while (depth[j] > pivot) --j;
-  return j;
-}
-#endif
-
-// Recursive quicksort with Hoare's partition around the middle entry's depth;
-// the entries of PolyList move with their depths.
-void SortRange(std::int32_t* depth, std::int32_t lo, std::int32_t hi) {
-  std::int32_t i = lo;
-  std::int32_t j = hi;
-  const std::int32_t pivot = depth[lo + (hi - lo) / 2];
-  do {
-    i = ScanUp(depth, i, pivot);
-    j = ScanDown(depth, j, pivot);
-    if (i <= j) {
-      std::swap(depth[i], depth[j]);
-      std::swap(PolyList[i], PolyList[j]);
-      ++i;
-      --j;
-    }
-  } while (i <= j);
-  if (lo < j) SortRange(depth, lo, j);
-  if (i < hi) SortRange(depth, i, hi);
-}
-
 }  // namespace
 
 void CollectPolygons(const Mesh* meshes, std::int32_t count) {
@@ -139,13 +74,6 @@ void CollectPolygons(const Mesh* meshes, std::int32_t count) {
     }
   }
   if (PolyCount > 0) SortPolygons(0, PolyCount - 1);
-}
-
-void SortPolygons(std::int32_t lo, std::int32_t hi) {
-  if (hi <= lo) return;
-  std::memcpy(SortKeys + KeyPadding + lo, PolyDepth + lo, sizeof(std::int32_t) * (hi - lo + 1));
-  SortRange(SortKeys + KeyPadding, lo, hi);
-  std::memcpy(PolyDepth + lo, SortKeys + KeyPadding + lo, sizeof(std::int32_t) * (hi - lo + 1));
 }
 
 }  // namespace engine

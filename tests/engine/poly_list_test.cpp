@@ -16,6 +16,26 @@ struct Corner {
   std::int32_t x, y, depth;
 };
 
+// The quicksort written out plainly, one entry at a time: the order that the
+// engine's faster sort must reproduce, equal depths included.
+void ReferenceSort(std::vector<std::int32_t>& depth, std::vector<std::uint16_t>& face,
+                   std::int32_t lo, std::int32_t hi) {
+  std::int32_t i = lo, j = hi;
+  const std::int32_t pivot = depth[lo + (hi - lo) / 2];
+  do {
+    while (depth[i] < pivot) ++i;
+    while (depth[j] > pivot) --j;
+    if (i <= j) {
+      std::swap(depth[i], depth[j]);
+      std::swap(face[i], face[j]);
+      ++i;
+      --j;
+    }
+  } while (i <= j);
+  if (lo < j) ReferenceSort(depth, face, lo, j);
+  if (i < hi) ReferenceSort(depth, face, i, hi);
+}
+
 class PolyListTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -163,6 +183,40 @@ TEST_F(PolyListTest, SortKeepsPairsAndPartitionsEqualDepthsLikeHoare) {
     seen[PolyList[k].FaceIndex] = true;
   }
   EXPECT_EQ(std::count(seen.begin(), seen.end(), true), Count);
+}
+
+TEST_F(PolyListTest, SortLeavesEqualDepthsWhereThePlainQuicksortDoes) {
+  // Lists of every small length (where ranges are finished by tables) and long
+  // ones, with depths from a few values (many ties) to many, and sorted,
+  // reversed and constant runs that push the partition to its edges.
+  std::mt19937 random(11);
+  for (std::int32_t count : {2, 3, 4, 5, 6, 7, 8, 9, 13, 64, 1000, 9000}) {
+    for (std::int32_t spread : {1, 2, 3, 5, 40, 1 << 20}) {
+      for (std::int32_t shape = 0; shape < 4; ++shape) {
+        std::uniform_int_distribution<std::int32_t> pick(-spread, spread);
+        std::vector<std::int32_t> depth(count);
+        std::vector<std::uint16_t> face(count);
+        for (std::int32_t k = 0; k < count; ++k) {
+          depth[k] = pick(random);
+          face[k] = static_cast<std::uint16_t>(k);
+        }
+        if (shape == 1) std::sort(depth.begin(), depth.end());
+        if (shape == 2) std::sort(depth.rbegin(), depth.rend());
+        if (shape == 3) std::fill(depth.begin() + count / 3, depth.begin() + 2 * count / 3, 7);
+        for (std::int32_t k = 0; k < count; ++k) {
+          PolyDepth[k] = depth[k];
+          PolyList[k] = {static_cast<std::uint16_t>(k % 97), face[k]};
+        }
+        ReferenceSort(depth, face, 0, count - 1);
+        SortPolygons(0, count - 1);
+        for (std::int32_t k = 0; k < count; ++k) {
+          ASSERT_EQ(PolyDepth[k], depth[k]) << count << " " << spread << " " << shape << " " << k;
+          ASSERT_EQ(PolyList[k].FaceIndex, face[k]) << count << " " << spread << " " << shape << " " << k;
+          ASSERT_EQ(PolyList[k].MeshIndex, face[k] % 97) << k;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(PolyListTest, FullListDropsAndCountsTheRest) {
