@@ -90,6 +90,30 @@ void BM_LandscapeCollect(benchmark::State& state) {
 }
 BENCHMARK(BM_LandscapeCollect)->Arg(300)->Arg(3800)->Arg(4900)->Unit(benchmark::kMicrosecond);
 
+// The transform of the scene's 83 meshes alone, with tick t's camera and light.
+void BM_LandscapeTransform(benchmark::State& state) {
+  if (!LoadWorld()) return state.SkipWithError("no forged data: run from the build folder or set QV_DATA");
+  AdvanceTo(static_cast<std::int32_t>(state.range(0)));
+  show::LandscapeFrame();
+  for (auto _ : state) {
+    for (std::int32_t m = 0; m < show::LandscapeMeshCount - 1; ++m) {
+      const show::Rotation& r = show::LandscapeRotations[m];
+      const engine::Vector3& p = show::LandscapePositions[m];
+      engine::TransformMesh(show::LandscapeMeshes[m], r.X, r.Y, r.Z, p.X, p.Y, p.Z);
+    }
+    benchmark::ClobberMemory();
+  }
+  std::int32_t vertices = 0, meshes = 0;
+  for (std::int32_t m = 0; m < show::LandscapeMeshCount - 1; ++m)
+    if (show::LandscapeMeshes[m].Visible) {
+      vertices += show::LandscapeMeshes[m].VertexCount;
+      ++meshes;
+    }
+  state.counters["vertices"] = vertices;
+  state.counters["meshes"] = meshes;
+}
+BENCHMARK(BM_LandscapeTransform)->Arg(300)->Arg(3800)->Arg(4900)->Unit(benchmark::kMicrosecond);
+
 // The whole spread in one: the mean and the largest ratio to the memcpy.
 void BM_LandscapeSpread(benchmark::State& state) {
   if (!LoadWorld()) return state.SkipWithError("no forged data: run from the build folder or set QV_DATA");

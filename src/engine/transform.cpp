@@ -2,6 +2,11 @@
 
 #include <cmath>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define QV_TRANSFORM_AVX2 1
+#endif
+
 #include "engine/state.h"
 #include "frame/frame_buffer.h"
 
@@ -193,7 +198,178 @@ bool BoxOutside(const Mesh& mesh, const Angles& angles, const Vector3& position,
   return behind == 8 || left == 8 || right == 8 || above == 8 || below == 8 || far == 8;
 }
 
+// The shade of a vertex in front of the viewer: p is the vertex after
+// placement, c in camera space (equal to p in direct mode).
+[[gnu::always_inline]] inline std::uint8_t Shade(const Camera& camera, const Vector3& p,
+                                                 std::int32_t z, std::uint64_t cutoff) {
+  if (camera.on) {
+    const Vector3 world{S(U(p.X) + U(CameraPos.X)), S(U(p.Y) + U(CameraPos.Y)),
+                        S(U(p.Z) + U(CameraPos.Z))};
+    return CameraShade(z, SquaredDistance(LightPos, world), cutoff);
+  }
+  return DirectShade(SquaredDistance(LightPos, p));
+}
+
+bool VectorTransform = true;
+
+#if defined(QV_TRANSFORM_AVX2)
+const bool HasAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// Signed division by 512, truncating toward zero, in 32-bit lanes: negative
+// values are biased by 511 before the shift.
+__attribute__((target("avx2"), always_inline)) inline __m256i Div512(__m256i v) {
+  return _mm256_srai_epi32(
+      _mm256_add_epi32(v, _mm256_and_si256(_mm256_srai_epi32(v, 31), _mm256_set1_epi32(511))), 9);
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i Times(__m256i v, std::int32_t k) {
+  return _mm256_mullo_epi32(v, _mm256_set1_epi32(k));
+}
+
+// Dot in lanes: the camera axis with eight placed vertices.
+__attribute__((target("avx2"), always_inline)) inline __m256i DotLanes(const Vector3& axis,
+                                                                       __m256i x, __m256i y,
+                                                                       __m256i z) {
+  return Div512(
+      _mm256_add_epi32(_mm256_add_epi32(Times(x, axis.X), Times(y, axis.Y)), Times(z, axis.Z)));
+}
+
+// (numerator / z) truncated toward zero, for z > 0, in four double lanes: both
+// operands are exact in a double, and a quotient of 32-bit values is never so
+// close to a whole number that rounding the division could carry it across.
+__attribute__((target("avx2"), always_inline)) inline __m128i DivideFour(__m128i numerator,
+                                                                         __m128i z) {
+  return _mm256_cvttpd_epi32(_mm256_div_pd(_mm256_cvtepi32_pd(numerator), _mm256_cvtepi32_pd(z)));
+}
+__attribute__((target("avx2"), always_inline)) inline __m256i Divide(__m256i numerator, __m256i z) {
+  const __m128i low = DivideFour(_mm256_castsi256_si128(numerator), _mm256_castsi256_si128(z));
+  const __m128i high =
+      DivideFour(_mm256_extracti128_si256(numerator, 1), _mm256_extracti128_si256(z, 1));
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+}
+
+// Whether every lane of the three vectors lies in -2^29 .. 2^29 - 1.
+__attribute__((target("avx2"), always_inline)) inline bool SmallLanes(__m256i x, __m256i y,
+                                                                      __m256i z) {
+  const __m256i bias = _mm256_set1_epi32(1 << 29);
+  const __m256i bits = _mm256_or_si256(
+      _mm256_or_si256(_mm256_add_epi32(x, bias), _mm256_add_epi32(y, bias)),
+      _mm256_add_epi32(z, bias));
+  return _mm256_testz_si256(bits, _mm256_set1_epi32(~((1 << 30) - 1))) != 0;
+}
+
+// dx^2 + dy^2 + dz^2 of the even lanes as 64-bit lanes (signed products).
+__attribute__((target("avx2"), always_inline)) inline __m256i SumOfSquares(__m256i dx, __m256i dy,
+                                                                           __m256i dz) {
+  return _mm256_add_epi64(_mm256_add_epi64(_mm256_mul_epi32(dx, dx), _mm256_mul_epi32(dy, dy)),
+                          _mm256_mul_epi32(dz, dz));
+}
+
+// Vertices 0.. in groups of eight: placement, camera and projection in the
+// lanes of 32-bit vectors with the same wrapping products, truncating
+// divisions and results as the vertex-by-vertex loop; the shade, which needs
+// 64-bit distances and roots, is taken per vertex. Returns how many vertices
+// it did; the loop does the rest.
+__attribute__((target("avx2"))) std::int32_t TransformEights(Mesh& mesh, std::int32_t count,
+                                                             const Angles& a,
+                                                             const Vector3& position,
+                                                             const Camera& camera,
+                                                             const Centre& centre, bool light,
+                                                             std::uint64_t cutoff) {
+  const __m256i stride = _mm256_setr_epi32(0, 3, 6, 9, 12, 15, 18, 21);
+  const __m256i zero = _mm256_setzero_si256();
+  const auto small = [](std::int32_t v) { return v >= -(1 << 29) && v < (1 << 29); };
+  const bool lightInLanes = small(LightPos.X) && small(LightPos.Y) && small(LightPos.Z);
+  std::int32_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const int* v = reinterpret_cast<const int*>(&mesh.Vertices[i]);
+    const __m256i vx = _mm256_i32gather_epi32(v, stride, 4);
+    const __m256i vy = _mm256_i32gather_epi32(v + 1, stride, 4);
+    const __m256i vz = _mm256_i32gather_epi32(v + 2, stride, 4);
+    // Rotation about X, then Y, then Z, as Place does.
+    const __m256i y1 = Div512(_mm256_sub_epi32(Times(vy, a.c1), Times(vz, a.s1)));
+    const __m256i z1 = Div512(_mm256_add_epi32(Times(vy, a.s1), Times(vz, a.c1)));
+    const __m256i x2 = Div512(_mm256_add_epi32(Times(vx, a.c2), Times(z1, a.s2)));
+    const __m256i z2 = _mm256_add_epi32(Div512(_mm256_sub_epi32(Times(z1, a.c2), Times(vx, a.s2))),
+                                        _mm256_set1_epi32(position.Z));
+    const __m256i y3 = _mm256_add_epi32(Div512(_mm256_add_epi32(Times(y1, a.c3), Times(x2, a.s3))),
+                                        _mm256_set1_epi32(position.Y));
+    const __m256i x3 = _mm256_add_epi32(Div512(_mm256_sub_epi32(Times(x2, a.c3), Times(y1, a.s3))),
+                                        _mm256_set1_epi32(position.X));
+    __m256i cx = x3, cy = y3, cz = z2;
+    if (camera.on) {
+      cx = DotLanes(camera.right, x3, y3, z2);
+      cy = DotLanes(camera.up, x3, y3, z2);
+      cz = DotLanes(camera.forward, x3, y3, z2);
+    }
+    // Lanes at or behind the viewer divide by a stand-in and are not stored.
+    const __m256i inFront = _mm256_cmpgt_epi32(cz, zero);
+    const __m256i divisor = _mm256_blendv_epi8(_mm256_set1_epi32(1), cz, inFront);
+    const __m256i sx = _mm256_add_epi32(Divide(_mm256_slli_epi32(cx, 9), divisor),
+                                        _mm256_set1_epi32(centre.x));
+    const __m256i sy = _mm256_add_epi32(Divide(_mm256_slli_epi32(cy, 9), divisor),
+                                        _mm256_set1_epi32(centre.y));
+    // Camera-mode shades in lanes where the light is out of reach: the
+    // squared distance, exact in 64 bits while every coordinate is below
+    // 2^29 in size, scaled and compared with the cutoff; such a vertex takes
+    // the fog's base, 180 - z / 256 but at least 0. The others are left to
+    // the vertex-by-vertex shade.
+    alignas(32) std::int32_t fogged[8] = {};
+    alignas(32) std::int32_t base[8];
+    if (light && camera.on && lightInLanes) {
+      const __m256i wx = _mm256_add_epi32(x3, _mm256_set1_epi32(CameraPos.X));
+      const __m256i wy = _mm256_add_epi32(y3, _mm256_set1_epi32(CameraPos.Y));
+      const __m256i wz = _mm256_add_epi32(z2, _mm256_set1_epi32(CameraPos.Z));
+      if (SmallLanes(wx, wy, wz)) {
+        const __m256i dx = _mm256_sub_epi32(wx, _mm256_set1_epi32(LightPos.X));
+        const __m256i dy = _mm256_sub_epi32(wy, _mm256_set1_epi32(LightPos.Y));
+        const __m256i dz = _mm256_sub_epi32(wz, _mm256_set1_epi32(LightPos.Z));
+        const __m256i limit = _mm256_set1_epi64x(static_cast<std::int64_t>(cutoff) - 1);
+        const __m256i farEven = _mm256_cmpgt_epi64(
+            _mm256_srli_epi64(SumOfSquares(dx, dy, dz), 8), limit);
+        const __m256i farOdd = _mm256_cmpgt_epi64(
+            _mm256_srli_epi64(SumOfSquares(_mm256_srli_epi64(dx, 32), _mm256_srli_epi64(dy, 32),
+                                           _mm256_srli_epi64(dz, 32)),
+                              8),
+            limit);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(fogged),
+                           _mm256_blend_epi32(farEven, farOdd, 0xAA));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(base),
+                           _mm256_max_epi32(_mm256_sub_epi32(_mm256_set1_epi32(180),
+                                                             _mm256_srai_epi32(cz, 8)),
+                                            zero));
+      }
+    }
+    alignas(32) std::int32_t lanes[6][8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes[0]), sx);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes[1]), sy);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes[2]), cz);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes[3]), x3);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes[4]), y3);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes[5]), z2);
+    for (std::int32_t k = 0; k < 8; ++k) {
+      ProjectedVertex& out = mesh.Projected[i + k];
+      const std::int32_t z = lanes[2][k];
+      out.Depth = z;
+      if (z <= 0) continue;  // behind the viewer: position and shade keep last frame's values
+      out.SX = lanes[0][k];
+      out.SY = lanes[1][k];
+      if (!light) continue;
+      mesh.Shades[i + k] = fogged[k] != 0
+                               ? static_cast<std::uint8_t>(base[k])
+                               : Shade(camera, {lanes[3][k], lanes[4][k], lanes[5][k]}, z, cutoff);
+    }
+  }
+  return i;
+}
+#endif
+
 }  // namespace
+
+void UseVectorTransform(bool on) { VectorTransform = on; }
 
 void InitTrigTables() {
   constexpr long double Step = 3.141592653589793238462643383279502884L / 2048;
@@ -225,7 +401,12 @@ void TransformMesh(Mesh& mesh, std::int32_t angleX, std::int32_t angleY, std::in
   const bool light = LightEnabled;
   const std::uint64_t cutoff = CameraLightCutoff();
   const std::int32_t count = UsedVertices(mesh);
-  for (std::int32_t i = 0; i < count; ++i) {
+  std::int32_t i = 0;
+#if defined(QV_TRANSFORM_AVX2)
+  if (HasAvx2 && VectorTransform)
+    i = TransformEights(mesh, count, angles, position, camera, centre, light, cutoff);
+#endif
+  for (; i < count; ++i) {
     const Vector3 p = Place(angles, position, mesh.Vertices[i]);
     const Vector3 c = ToCamera(camera, p);
     ProjectedVertex& out = mesh.Projected[i];
@@ -233,14 +414,7 @@ void TransformMesh(Mesh& mesh, std::int32_t angleX, std::int32_t angleY, std::in
     if (c.Z <= 0) continue;  // behind the viewer: position and shade keep last frame's values
     out.SX = Project(c.X, c.Z, centre.x);
     out.SY = Project(c.Y, c.Z, centre.y);
-    if (!light) continue;
-    if (camera.on) {
-      const Vector3 world{S(U(p.X) + U(CameraPos.X)), S(U(p.Y) + U(CameraPos.Y)),
-                          S(U(p.Z) + U(CameraPos.Z))};
-      mesh.Shades[i] = CameraShade(c.Z, SquaredDistance(LightPos, world), cutoff);
-    } else {
-      mesh.Shades[i] = DirectShade(SquaredDistance(LightPos, p));
-    }
+    if (light) mesh.Shades[i] = Shade(camera, p, c.Z, cutoff);
   }
 }
 

@@ -22,6 +22,11 @@ void InitEngine();
 void TransformMesh(Mesh& mesh, std::int32_t angleX, std::int32_t angleY, std::int32_t angleZ,
                    std::int32_t posX, std::int32_t posY, std::int32_t posZ);
 
+// Where the processor has AVX2, TransformMesh takes vertices eight at a time,
+// with the same results as one at a time. On by default; tests and benchmarks
+// turn it off to compare the two.
+void UseVectorTransform(bool on);
+
 // Projects a sprite cloud: Projected[i] is sprite i's centre, Projected[N + i]
 // (N = VertexCount) a corner point whose distance from the centre gives the
 // sprite's scale. The corner's Depth is not written.

@@ -492,5 +492,51 @@ TEST_F(TransformTest, ExtremeCoordinatesStayDefined) {
   }
 }
 
+// Vertices taken eight at a time give exactly what one at a time gives: the
+// wrapping products, the truncating divisions, vertices behind the viewer
+// keeping last frame's position and shade, the fog and the light's roots.
+// Scenes from the show's scale (the light in and out of reach) to coordinates
+// anywhere in 32 bits, in camera and direct mode, lit and unlit, with counts
+// that leave a remainder for the single loop.
+TEST_F(TransformTest, EightAtATimeEqualsOneAtATime) {
+  std::mt19937 random(8);
+  std::uniform_int_distribution<std::int32_t> angle(0, 4096);
+  const auto vector = [&](std::int32_t size) {
+    std::uniform_int_distribution<std::int32_t> pick(-size, size);
+    return Vector3{pick(random), pick(random), pick(random)};
+  };
+  auto other = std::make_unique<Mesh>();
+  for (std::int32_t round = 0; round < 240; ++round) {
+    const std::int32_t size = round % 3 == 0 ? 3000 : round % 3 == 1 ? 60000 : INT32_MAX;
+    CameraMode = round % 4 != 3;
+    LightEnabled = round % 5 != 4;
+    CameraPos = vector(size);
+    CameraTarget = vector(size);
+    LightPos = round % 2 == 0 ? vector(size) : CameraPos;
+    LightRange = std::uniform_int_distribution<std::int32_t>(-5, 3000)(random);
+    mesh->VertexCount = 1 + round % 29 + (round % 7) * 37;
+    mesh->CullByBox = false;
+    for (std::int32_t i = 0; i < mesh->VertexCount; ++i) {
+      mesh->Vertices[i] = vector(size / 2);
+      mesh->Projected[i] = {i, -i, 7};  // kept where a vertex is behind the viewer
+      mesh->Shades[i] = static_cast<std::uint8_t>(i);
+    }
+    *other = *mesh;
+    const Vector3 pos = vector(size / 2);
+    const std::int32_t ax = angle(random), ay = angle(random), az = angle(random);
+    UseVectorTransform(false);
+    TransformMesh(*other, ax, ay, az, pos.X, pos.Y, pos.Z);
+    UseVectorTransform(true);
+    TransformMesh(*mesh, ax, ay, az, pos.X, pos.Y, pos.Z);
+    for (std::int32_t i = 0; i < mesh->VertexCount; ++i) {
+      SCOPED_TRACE(testing::Message() << "round " << round << " vertex " << i);
+      ASSERT_EQ(mesh->Projected[i].SX, other->Projected[i].SX);
+      ASSERT_EQ(mesh->Projected[i].SY, other->Projected[i].SY);
+      ASSERT_EQ(mesh->Projected[i].Depth, other->Projected[i].Depth);
+      ASSERT_EQ(mesh->Shades[i], other->Shades[i]);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine
