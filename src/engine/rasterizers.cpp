@@ -9,6 +9,10 @@
 #include "engine/state.h"
 #include "frame/frame_buffer.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 // Every triangle filler runs the same two stages: sort the corners by y, then
 // walk the edges down the rows and fill each row between its two edges. The
 // fillers differ only in the attributes they carry (none, intensity, texture
@@ -318,6 +322,73 @@ inline void OpaqueSpan(Rgb565* pixel, std::int32_t count, const std::array<std::
   group(count - 4, Four{});
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+const bool HasAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// A textured span of eight pixels or more, eight texels per gather: lane n
+// reads the texel at (u + n * du, v + n * dv) as OpaqueSpan would. A gather
+// reads 32 bits, so each lane reads the aligned pair of texels that holds its
+// own (a texture has an even number of texels, so the pair never passes its
+// end) and keeps the half it needs. The last group is the span's last eight
+// pixels, which may overlap the group before: drawing an opaque pixel twice
+// leaves what drawing it once does.
+//
+// Pixels n..n+7 of such a span:
+template <bool Wide>
+__attribute__((target("avx2"), always_inline)) inline void TextureGroupAvx2(
+    Rgb565* pixel, std::int32_t n, std::uint32_t u, std::uint32_t v, std::uint32_t du,
+    std::uint32_t dv, const Rgb565* texels, std::uint32_t mask) {
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const std::uint32_t first = static_cast<std::uint32_t>(n);
+  const __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u + first * du)),
+                                      _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(du))));
+  const __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v + first * dv)),
+                                      _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(dv))));
+  __m256i row = _mm256_and_si256(vv, _mm256_set1_epi32(static_cast<int>(0xFFFFFF00u)));
+  if constexpr (Wide) row = _mm256_slli_epi32(row, 1);
+  const __m256i address = _mm256_and_si256(_mm256_add_epi32(row, _mm256_srli_epi32(uu, 8)),
+                                           _mm256_set1_epi32(static_cast<int>(mask)));
+  const __m256i one = _mm256_set1_epi32(1);
+  const __m256i pair = _mm256_i32gather_epi32(reinterpret_cast<const int*>(texels),
+                                              _mm256_andnot_si256(one, address), 2);
+  const __m256i texel =
+      _mm256_and_si256(_mm256_srlv_epi32(pair, _mm256_slli_epi32(_mm256_and_si256(address, one), 4)),
+                       _mm256_set1_epi32(0xFFFF));
+  // Eight 16-bit texels in the low half: pack within each half, then take
+  // the first quarter of each half.
+  const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(texel, texel), 0x08);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + n), _mm256_castsi256_si128(packed));
+}
+
+template <bool Wide>
+__attribute__((target("avx2"))) void TextureSpanAvx2(Rgb565* pixel, std::int32_t count,
+                                                     std::uint32_t u, std::uint32_t v,
+                                                     std::uint32_t du, std::uint32_t dv,
+                                                     const Rgb565* texels, std::uint32_t mask) {
+  for (std::int32_t n = 0; n < count - 8; n += 8)
+    TextureGroupAvx2<Wide>(pixel, n, u, v, du, dv, texels, mask);
+  TextureGroupAvx2<Wide>(pixel, count - 8, u, v, du, dv, texels, mask);
+}
+#endif
+
+// Texture spans: eight pixels at a time where the processor has AVX2 (and the
+// texture an even texel count), else in OpaqueSpan's groups.
+template <bool Wide>
+void TextureSpan(Rgb565* pixel, std::int32_t count, const std::array<std::uint32_t, 2>& acc,
+                 const std::array<std::uint32_t, 2>& step, const Rgb565* texels,
+                 std::uint32_t mask) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (count >= 8 && HasAvx2 && (mask & 1) != 0)
+    return TextureSpanAvx2<Wide>(pixel, count, acc[0], acc[1], step[0], step[1], texels, mask);
+#endif
+  OpaqueSpan(pixel, count, acc, step, [texels, mask](const auto& a) {
+    return texels[Wide ? WideTexelAddress(a[0], a[1], mask) : TexelAddress(a[0], a[1], mask)];
+  });
+}
+
 }  // namespace
 
 void FillFlat(Rgb565* target, const Texture& texture, std::int32_t xA, std::int32_t yA,
@@ -358,9 +429,7 @@ void FillTexture(Rgb565* target, const Texture& texture, std::int32_t xA, std::i
   const std::uint32_t mask = TexelMask(texture);
   FillTriangle<2>(target, {xA, yA, {uA, vA}}, {xB, yB, {uB, vB}}, {xC, yC, {uC, vC}},
                   [texels, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
-                    OpaqueSpan(pixel, count, acc, step, [texels, mask](const auto& a) {
-                      return texels[TexelAddress(a[0], a[1], mask)];
-                    });
+                    TextureSpan<false>(pixel, count, acc, step, texels, mask);
                   });
 }
 
@@ -390,9 +459,7 @@ void FillTextureWide(Rgb565* target, const Texture& texture, std::int32_t xA, st
   const std::uint32_t mask = TexelMask(texture);
   FillTriangle<2>(target, {xA, yA, {uA, vA}}, {xB, yB, {uB, vB}}, {xC, yC, {uC, vC}},
                   [texels, mask](Rgb565* pixel, std::int32_t count, auto acc, auto step) {
-                    OpaqueSpan(pixel, count, acc, step, [texels, mask](const auto& a) {
-                      return texels[WideTexelAddress(a[0], a[1], mask)];
-                    });
+                    TextureSpan<true>(pixel, count, acc, step, texels, mask);
                   });
 }
 

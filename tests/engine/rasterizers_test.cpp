@@ -325,6 +325,40 @@ Triangle RandomTriangle(std::mt19937& random, std::int32_t low, std::int32_t hig
   return t;
 }
 
+// Every pixel of long textured spans, checked against the texel address it
+// must read (TestTexture's Pixels[a] = a shows it): spans of every length
+// from one group of eight to several with a remainder, texture coordinates
+// rising and falling and wrapping past the texture's edge, both widths.
+TEST(Fillers, LongTexturedSpansReadEveryTexelOfTheirAddress) {
+  std::mt19937 random(21);
+  TestTexture texture;
+  for (const bool wide : {false, true}) {
+    for (std::int32_t length = 8; length <= 40; ++length) {
+      SCOPED_TRACE(testing::Message() << (wide ? "wide" : "256 wide") << " length " << length);
+      TestView view(640, 360, 0xBEEF);
+      const std::int32_t x0 = RandomIn(random, 0, 600 - length);
+      const std::int32_t u0 = RandomIn(random, -300, 800), u1 = RandomIn(random, -300, 800);
+      const std::int32_t v0 = RandomIn(random, -300, 800), v1 = RandomIn(random, -300, 800);
+      const Triangle row = {{{x0, 5, u0, v0}, {x0 + length, 5, u1, v1}, {x0 + 1, 5, 0, 0}}};
+      FillerNamed(wide ? "FillTextureWide" : "FillTexture").Draw(view.Pixels.data(), texture.Record(), row, 0);
+      // The span's steps: the 8.8 difference over the length, toward zero.
+      const auto step = [length](std::int32_t from, std::int32_t to) {
+        return static_cast<std::uint32_t>((to - from) * 256 / length);
+      };
+      for (std::int32_t n = 0; n < length; ++n) {
+        const std::uint32_t u = static_cast<std::uint32_t>(u0 * 256) + n * step(u0, u1);
+        const std::uint32_t v = static_cast<std::uint32_t>(v0 * 256) + n * step(v0, v1);
+        const std::uint32_t rowStart = (v & 0xFFFFFF00u) << (wide ? 1 : 0);
+        ASSERT_EQ(view.At(x0 + n, 5), static_cast<Rgb565>((rowStart + (u >> 8)) & 0xFFFF)) << n;
+      }
+      EXPECT_EQ(view.At(x0 + length, 5), 0xBEEF);
+      if (x0 > 0) {
+        EXPECT_EQ(view.At(x0 - 1, 5), 0xBEEF);
+      }
+    }
+  }
+}
+
 // Clipping must not change what is drawn where it is visible: a triangle
 // partly above the view equals the same triangle moved down into the view,
 // and a view narrower than the triangle equals the left part of a wide one.
