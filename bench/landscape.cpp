@@ -57,8 +57,10 @@ bool LoadWorld() {
 
 // Ticks run as the clock runs them, with the camera's steps of their frames,
 // so the camera, the knot's turn, the meshes' types and the sparks' count are
-// those of tick t.
+// those of tick t. A tick behind the current one (a benchmark after one that
+// went further) runs the section again from its start.
 void AdvanceTo(std::int32_t t) {
+  if (show::LandscapeTicks > t) show::LandscapeTicks = 0;
   while (show::LandscapeTicks < t) {
     show::LandscapeTick();
     show::FlyLandscapeCamera(show::LandscapeTicks);
@@ -77,11 +79,19 @@ BENCHMARK(BM_LandscapeFrame)->Apply([](benchmark::internal::Benchmark* b) {
   for (const std::int32_t t : SpreadTicks) b->Arg(t);
 })->Unit(benchmark::kMillisecond);
 
+// Collection and the transform see the view as a frame does: letterboxed to
+// 360 lines (between frames the view is the whole 480).
+struct Letterboxed {
+  Letterboxed() { frame::ViewHeight = frame::ViewLines; }
+  ~Letterboxed() { frame::ViewHeight = frame::FrameHeight; }
+};
+
 // Collection and depth sort alone, on the transformed meshes of tick t's frame.
 void BM_LandscapeCollect(benchmark::State& state) {
   if (!LoadWorld()) return state.SkipWithError("no forged data: run from the build folder or set QV_DATA");
   AdvanceTo(static_cast<std::int32_t>(state.range(0)));
   show::LandscapeFrame();
+  const Letterboxed view;
   for (auto _ : state) {
     engine::CollectPolygons(show::LandscapeMeshes, show::LandscapeMeshCount);
     benchmark::ClobberMemory();
@@ -95,12 +105,9 @@ void BM_LandscapeTransform(benchmark::State& state) {
   if (!LoadWorld()) return state.SkipWithError("no forged data: run from the build folder or set QV_DATA");
   AdvanceTo(static_cast<std::int32_t>(state.range(0)));
   show::LandscapeFrame();
+  const Letterboxed view;
   for (auto _ : state) {
-    for (std::int32_t m = 0; m < show::LandscapeMeshCount - 1; ++m) {
-      const show::Rotation& r = show::LandscapeRotations[m];
-      const engine::Vector3& p = show::LandscapePositions[m];
-      engine::TransformMesh(show::LandscapeMeshes[m], r.X, r.Y, r.Z, p.X, p.Y, p.Z);
-    }
+    show::TransformLandscapeScene();
     benchmark::ClobberMemory();
   }
   std::int32_t vertices = 0, meshes = 0;

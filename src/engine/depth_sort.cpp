@@ -95,14 +95,12 @@ constexpr void PlainSort(const std::int32_t* depth, std::int32_t* order, std::in
   if (i < hi) PlainSort(depth, order, i, hi);
 }
 
-// Ranges of up to SmallRange entries are finished by a table instead of the
+// Ranges of two to five entries are finished by a table instead of the
 // partition's data-dependent branches. What the quicksort does to such a range
 // depends only on how its depths compare with each other, and that is told by
 // each entry's rank, the number of entries in the range that are less deep.
 // The ranks, read as a number in base n, select the permutation the quicksort
 // makes, worked out once from depths equal to those ranks.
-constexpr std::int32_t SmallRange = 5;
-
 template <std::int32_t N>
 struct SmallTable {
   static constexpr std::int32_t Codes = [] {
@@ -154,11 +152,7 @@ void SortSmall(Entry* e) {
 void SortRange(Entry* e, std::int32_t lo, std::int32_t hi) {
   for (;;) {
     switch (hi - lo + 1) {
-      case 2: {
-        // The partition swaps two entries unless the second is deeper.
-        if (DepthOf(e[hi]) <= DepthOf(e[lo])) std::swap(e[lo], e[hi]);
-        return;
-      }
+      case 2: return SortSmall<2>(e + lo);
       case 3: return SortSmall<3>(e + lo);
       case 4: return SortSmall<4>(e + lo);
       case 5: return SortSmall<5>(e + lo);
@@ -183,8 +177,6 @@ void SortRange(Entry* e, std::int32_t lo, std::int32_t hi) {
     hi = j;
   }
 }
-
-static_assert(SmallRange == 5, "SortRange's switch hands ranges of 3..5 entries to the tables");
 
 }  // namespace
 

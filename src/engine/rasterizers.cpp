@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/cpu_features.h"
 #include "engine/state.h"
 #include "frame/frame_buffer.h"
 
@@ -255,10 +256,6 @@ __attribute__((target("avx"))) void FillPixelsAvx(Rgb565* pixel, std::int32_t co
                                                   Rgb565 colour) {
   FillPixelsBy<32>(pixel, count, colour);
 }
-const bool HasAvx = [] {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx") != 0;
-}();
 #endif
 
 void FillPixels(Rgb565* pixel, std::int32_t count, Rgb565 colour) {
@@ -323,11 +320,6 @@ inline void OpaqueSpan(Rgb565* pixel, std::int32_t count, const std::array<std::
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-const bool HasAvx2 = [] {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") != 0;
-}();
-
 // A textured span of eight pixels or more, eight texels per gather: lane n
 // reads the texel at (u + n * du, v + n * dv) as OpaqueSpan would. A gather
 // reads 32 bits, so each lane reads the aligned pair of texels that holds its

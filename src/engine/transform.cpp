@@ -7,6 +7,7 @@
 #define QV_TRANSFORM_AVX2 1
 #endif
 
+#include "engine/cpu_features.h"
 #include "engine/state.h"
 #include "frame/frame_buffer.h"
 
@@ -213,11 +214,6 @@ bool BoxOutside(const Mesh& mesh, const Angles& angles, const Vector3& position,
 bool VectorTransform = true;
 
 #if defined(QV_TRANSFORM_AVX2)
-const bool HasAvx2 = [] {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") != 0;
-}();
-
 // Signed division by 512, truncating toward zero, in 32-bit lanes: negative
 // values are biased by 511 before the shift.
 __attribute__((target("avx2"), always_inline)) inline __m256i Div512(__m256i v) {

@@ -102,13 +102,6 @@ void SetUpSparkCloud() {
   cloud.VertexCount = 4;
 }
 
-void TransformScene() {
-  for (std::int32_t m = 0; m < SceneMeshes; ++m) {
-    const Rotation& r = LandscapeRotations[m];
-    const engine::Vector3& p = LandscapePositions[m];
-    engine::TransformMesh(LandscapeMeshes[m], r.X, r.Y, r.Z, p.X, p.Y, p.Z);
-  }
-}
 
 // The light circles the knot: (1500, 0, 0) turned about Y and Z at two
 // speeds, then moved to the knot.
@@ -190,6 +183,14 @@ void DrawLogo(std::int32_t t) {
 
 }  // namespace
 
+void TransformLandscapeScene() {
+  for (std::int32_t m = 0; m < SceneMeshes; ++m) {
+    const Rotation& r = LandscapeRotations[m];
+    const engine::Vector3& p = LandscapePositions[m];
+    engine::TransformMesh(LandscapeMeshes[m], r.X, r.Y, r.Z, p.X, p.Y, p.Z);
+  }
+}
+
 void LoadLandscapeAssets() {
   for (std::int32_t k = 0; k < 5; ++k) {
     effects::LoadTexture(LandscapeTextures[k], TextureFiles[k], TextureSide);
@@ -213,7 +214,7 @@ void PrerenderLandscape() {
   engine::LightEnabled = true;
   frame::ViewHeight = frame::ViewLines;
   FlyLandscapeCamera(LandscapeTicks);
-  TransformScene();
+  TransformLandscapeScene();
   engine::CollectPolygons(LandscapeMeshes, SceneMeshes);
   engine::DrawPolyList(LandscapeStartImage, LandscapeMeshes, nullptr);
   frame::ViewHeight = frame::FrameHeight;
@@ -226,7 +227,7 @@ void LandscapeFrame() {
   AgeSparks();
   Tremble();
   Flash(LandscapeTicks);
-  TransformScene();
+  TransformLandscapeScene();
   HideUnrevealed(LandscapeTicks);
   engine::TransformSprites(LandscapeMeshes[LandscapeSparkMesh]);
   engine::CollectPolygons(LandscapeMeshes, LandscapeMeshCount);

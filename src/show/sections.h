@@ -17,6 +17,11 @@ void LoadSpaceAssets();
 // lighting switches for the show.
 void PrerenderLandscape();
 
+// The transform of the landscape's 83 scene meshes with their turns and
+// places, as LandscapeFrame and PrerenderLandscape do it (benchmarks time it
+// alone).
+void TransformLandscapeScene();
+
 // Frame handlers, in the order of the chain.
 void GroupTitleFrame();
 void LandscapeFadeFrame();
