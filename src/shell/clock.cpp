@@ -14,17 +14,30 @@ std::atomic<std::uint32_t> TickCount{0};
 std::atomic<bool> TicksEnabled{false};
 std::atomic<bool> FramesEnabled{false};
 std::atomic<bool> ClockRunning{false};
+bool GentleClock = false;
 
 namespace {
 MillisecondSource Now = &platform::Milliseconds;
 std::atomic<bool> StopRequest{false};
 std::thread ClockThread;
 
+// A tick falls due when a whole tick's worth of milliseconds, 1000 / rate
+// rounded up (17 at 60 per second), has passed since the base. Only the
+// clock thread moves the base, so it may read it here.
+void SleepUntilNextTick() {
+  const std::uint32_t due = TickBase + static_cast<std::uint32_t>((1000 + TickRate - 1) / TickRate);
+  const auto wait = static_cast<std::int32_t>(due - Now());
+  if (wait > 0) platform::SleepMilliseconds(static_cast<std::uint32_t>(wait));
+}
+
 // The thread carries the name "clock" (ps, top, /proc/PID/task/*/comm), so a
 // debugger or a test can tell that loading is over and the show runs.
 void ClockLoop() {
   pthread_setname_np(pthread_self(), "clock");
-  while (!StopRequest.load(std::memory_order_relaxed)) ClockPass();
+  while (!StopRequest.load(std::memory_order_relaxed)) {
+    ClockPass();
+    if (GentleClock) SleepUntilNextTick();
+  }
 }
 }  // namespace
 
