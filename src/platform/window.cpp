@@ -33,11 +33,13 @@ std::atomic<Uint32> FrameWakeEvent{0};
 std::deque<SDL_Event> Postponed;
 
 // The pace of presentation, in performance-counter units: one display
-// refresh, and the earliest moment for the next view. ViewWaiting: the clock
-// thread has announced a view since the last one was taken.
+// refresh, and the earliest moment for the next view. ViewExpected: a view
+// may wait in the mailbox, as the clock thread announced one or the last look
+// found one; while views keep coming the main thread looks once per refresh
+// and is never woken for them.
 Uint64 RefreshPeriod = 0;
 Uint64 NextPresent = 0;
-bool ViewWaiting = false;
+bool ViewExpected = false;
 
 // Where the view goes in the renderer's output, worked out again whenever
 // the output changes size.
@@ -145,6 +147,10 @@ std::string StartVideo() {
   // The X11 class the window is registered under; this SDL reads it from
   // its own environment variable.
   setenv("SDL_VIDEO_X11_WMCLASS", "ORVA.", 1);
+  // Where the renderer is SDL's software one, it presents through the
+  // window system's own image transfer, not through an OpenGL texture behind
+  // the window's surface (which would make the window a second time).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // SIGTERM and SIGINT are the shell's to handle, not a close request.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return SDL_GetError();
@@ -237,12 +243,12 @@ void WakeMainThread() {
 
 namespace {
 
-// Presents the newest view when one was announced and the display is ready
-// for it; true when one was presented.
+// Presents the newest view when one may wait and the display is ready for
+// it; true when one was presented.
 bool PresentWhenDue(NewestView newestView) {
-  if (!ViewWaiting || SDL_GetPerformanceCounter() < NextPresent) return false;
-  ViewWaiting = false;
+  if (!ViewExpected || SDL_GetPerformanceCounter() < NextPresent) return false;
   const Rgb565* view = newestView();
+  ViewExpected = view != nullptr;
   if (view == nullptr) return false;
   PresentView(view);
   return true;
@@ -250,10 +256,10 @@ bool PresentWhenDue(NewestView newestView) {
 
 // How long to wait for an event, in whole milliseconds rounded up (so that
 // the wait never ends just short of its moment and spins): until the next
-// present when a view waits, and no longer than until (0: no limit). -1
+// present when a view may wait, and no longer than until (0: no limit). -1
 // waits for as long as it takes.
 int EventTimeout(Uint64 until) {
-  if (ViewWaiting && (until == 0 || NextPresent < until)) until = NextPresent;
+  if (ViewExpected && (until == 0 || NextPresent < until)) until = NextPresent;
   if (until == 0) return -1;
   const Uint64 now = SDL_GetPerformanceCounter();
   if (until <= now) return 0;
@@ -296,7 +302,7 @@ Message WaitMessage(NewestView newestView) {
     SDL_Event event;
     if (!NextEvent(event, EventTimeout(0))) continue;
     if (IsFrameWake(event)) {
-      ViewWaiting = true;
+      ViewExpected = true;
       continue;
     }
     if (ToMessage(event, message)) return message;
@@ -311,7 +317,7 @@ void PauseForMessages(std::uint32_t milliseconds, NewestView newestView) {
     SDL_Event event;
     if (!NextEvent(event, EventTimeout(end))) continue;
     if (IsFrameWake(event)) {
-      ViewWaiting = true;
+      ViewExpected = true;
     } else {
       Postpone(event);
     }

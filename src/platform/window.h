@@ -67,8 +67,8 @@ void WakeMainThread();
 enum class Message { Quit, KeyDown, Close, Frame, Other };
 
 // Called on the main thread when the display is ready for a new picture and
-// the clock thread has woken the main thread since the last one: the newest
-// view (640 x 360 pixels), or null when there is none after all.
+// one may wait (the clock thread woke the main thread, or the last call gave
+// one): the newest view (640 x 360 pixels), or null when none came since.
 using NewestView = const Rgb565* (*)();
 
 // Waits for the next message. Meanwhile the clock thread's views are
