@@ -3,7 +3,8 @@
 // reduced to a palette of its own. The show lights them through shade tables
 // whose level 166 is the picture's own colour; faces near the camera are lit
 // up to level 180 (about 1.4 times brighter), so the colours stay well below
-// white.
+// white. The land is the exception: most of it is seen from thousands of units
+// away, where the fog has taken half its light, so it is painted brighter.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
