@@ -39,9 +39,9 @@ double NaturalAltitude(double x, double z) {
   const double border = std::min({x - TerrainWest, east - x, z - TerrainSouth, north - z});
   // Mountains close the world: towards the border the land climbs into ridges
   // and peaks (the noise folded at its middle), never a level wall.
-  const double wall = 1 - SmoothStep(0, 11000, border);
-  const double peaks = 1 - std::abs(2 * Noise(x, z, 2600, 4, 814) - 1);
-  altitude += 7500 * std::pow(wall, 1.5) * (0.3 + 0.9 * peaks * peaks);
+  const double wall = 1 - SmoothStep(0, 12000, border);
+  const double peaks = 1 - std::abs(2 * Noise(x, z, 5000, 4, 814) - 1);
+  altitude += 6500 * std::pow(wall, 1.5) * (0.35 + 0.75 * peaks);
   return altitude;
 }
 
@@ -53,6 +53,7 @@ constexpr double ViewHalfHeight = 180.0 / 512;  // the top edge of the view, as 
 constexpr double ViewHalfWidth = 320.0 / 512;
 constexpr double SkyAngle = 0.12;  // radians of sky kept at the top of the view
 constexpr double LookReach = 16000;  // no further: the tiles are not drawn past it
+constexpr double OutsideSlope = 0.8;
 
 double LookCeiling(double x, double z, const std::vector<CameraAtTick>& samples) {
   double ceiling = 1e9;
@@ -61,15 +62,19 @@ double LookCeiling(double x, double z, const std::vector<CameraAtTick>& samples)
     const double flat = std::hypot(hx, hz);
     if (flat < 1) continue;
     const double along = ((x - s.Position.X) * hx + (z - s.Position.Z) * hz) / flat;
-    if (along <= 0 || along > LookReach) continue;
     const double across = std::abs((x - s.Position.X) * hz - (z - s.Position.Z) * hx) / flat;
-    if (across > along * ViewHalfWidth + 800) continue;
+    // Outside the view's wedge and past the reach the line gives way at
+    // OutsideSlope, so the land rises there in slopes, not in cliffs.
+    const double ahead = std::clamp(along, 0.0, LookReach);
+    const double outside = std::max(0.0, across - ahead * ViewHalfWidth - 800) + std::max(0.0, along - LookReach) +
+                           std::max(0.0, -along);
     // Elevation of the look, then of the view's top edge less the sky kept.
     const double look = std::atan2(double(s.Position.Y - s.Target.Y), flat);
     const double top = look + std::atan(ViewHalfHeight) - SkyAngle;
-    ceiling = std::min(ceiling, -s.Position.Y + along * std::tan(top));
+    ceiling = std::min(ceiling, -s.Position.Y + ahead * std::tan(top) + OutsideSlope * outside);
   }
-  return ceiling;
+  // Relief that only lowers it, so that land cut down to the line still rolls.
+  return ceiling - 600 * Noise(x, z, 1600, 4, 816);
 }
 
 // The highest the ground may rise at (x, z): a cone around every place the

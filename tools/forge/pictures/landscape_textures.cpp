@@ -101,7 +101,10 @@ IndexedPicture PaintLandTexture() {
           Mix({0.30f, 0.29f, 0.27f}, {0.46f, 0.43f, 0.38f}, Field(x, y, 16, 4, 36)) * (1 - 0.55f * cracks);
       const float earthAmount = SmoothStep(0.50f, 0.58f, patches + 0.25f * (fine - 0.5f));
       const float rockAmount = SmoothStep(0.60f, 0.66f, rockiness + 0.2f * (fine - 0.5f));
-      canvas.At(x, y) = Mix(Mix(grass, earth, earthAmount), rock, rockAmount) * 2.0f;
+      const Colour c = Mix(Mix(grass, earth, earthAmount), rock, rockAmount) * 2.1f;
+      // A fifth of the way to its own grey: as bright, less vivid.
+      const float grey = c.R * 0.3f + c.G * 0.59f + c.B * 0.11f;
+      canvas.At(x, y) = Mix(c, {grey, grey, grey}, 0.2f);
     }
   return Quantise(canvas);
 }
