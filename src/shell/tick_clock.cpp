@@ -14,7 +14,7 @@ void StartTickAccount(TickAccount& account, std::uint32_t nowMs) {
 // one seen before the base (it never is with a steady counter), gives no
 // tick. The product is widened: a stall of days cannot overflow it.
 std::int32_t TakeDueTicks(TickAccount& account, std::uint32_t nowMs, std::int32_t rate) {
-  if (rate <= 0) return 0;
+  if (rate <= 0 || rate > MaxTickRate) return 0;
   const auto elapsed = static_cast<std::int32_t>(nowMs - account.BaseMs);
   if (elapsed <= 0) return 0;
   const std::int64_t total = static_cast<std::int64_t>(elapsed) * rate / 1000;

@@ -18,6 +18,10 @@ struct TickAccount {
 // Starts counting at nowMs: no tick has run yet.
 void StartTickAccount(TickAccount& account, std::uint32_t nowMs);
 
+// Rates above this give no ticks: up to it, the ticks of the longest span
+// the 32-bit difference can hold (24.8 days) fit the result.
+constexpr std::int32_t MaxTickRate = 1000;
+
 // The ticks due at nowMs since the last call (0 or more), counted into the
 // account. Over any span the sum of the results is exactly
 // floor(elapsed ms * rate / 1000), whatever the spacing of the calls.

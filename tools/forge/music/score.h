@@ -12,11 +12,13 @@
 // chords and note names, and then cut into 64-row patterns.
 namespace forge::music {
 
-// Channel roles. On the Amiga channels 0 and 3 play left, 1 and 2 right.
+// Channel roles. On the Amiga channels 0 and 3 play left, 1 and 2 right:
+// the drums and the lead on the left weigh as much as the bass and the
+// chords on the right, so neither side is louder over the piece.
 constexpr int DrumChannel = 0;
 constexpr int BassChannel = 1;
-constexpr int LeadChannel = 3;
 constexpr int ChordChannel = 2;
+constexpr int LeadChannel = 3;
 
 constexpr int RowsPerBar = 16;  // a row is a sixteenth note
 
