@@ -165,6 +165,7 @@ bool SoundStopBackgroundPlay() {
 }
 
 bool SoundClose() {
+  const QuietStderr quiet;
   if (Device != 0) {
     SDL_CloseAudioDevice(Device);
     Device = 0;

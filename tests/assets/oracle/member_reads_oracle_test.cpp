@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <tuple>
 
 #include "zip_fixture.h"
 #include "ziplib/zip_writer.h"
@@ -79,15 +80,18 @@ struct MethodCase {
   const char* Name;
   ziplib::Method Method;
   std::uint16_t Flags;
-  std::int32_t DamagedError;  // what a flipped byte in the middle of its data gives
+  // What a damaged member gives: one bit flipped in the middle of its data
+  // (the codes stay valid and decode to other bytes), and its first byte
+  // inverted (the stream's first codes or its trees break).
+  std::int32_t MiddleFlipError, FirstByteError;
 };
 constexpr MethodCase Methods[] = {
-    {"stored", ziplib::Method::Stored, 0, ChecksumMismatch},
-    {"shrunk", ziplib::Method::Shrunk, 0, ChecksumMismatch},
-    {"imploded 4K 2 trees", ziplib::Method::Imploded, 0, ChecksumMismatch},
-    {"imploded 8K 3 trees", ziplib::Method::Imploded,
-     ziplib::ImplodeLargeDictionary | ziplib::ImplodeLiteralTree, ChecksumMismatch},
-    {"deflated", ziplib::Method::Deflated, 0, ChecksumMismatch},
+    {"stored", ziplib::Method::Stored, 0, ChecksumMismatch, ChecksumMismatch},
+    {"shrunk", ziplib::Method::Shrunk, 0, ChecksumMismatch, ChecksumMismatch},
+    {"imploded 4K 2 trees", ziplib::Method::Imploded, 0, ChecksumMismatch, InvalidData},
+    {"imploded 8K 3 trees", ziplib::Method::Imploded, ziplib::ImplodeLargeDictionary | ziplib::ImplodeLiteralTree,
+     ChecksumMismatch, InvalidData},
+    {"deflated", ziplib::Method::Deflated, 0, ChecksumMismatch, InvalidData},
 };
 
 // Whole, in parts of 1, 7 and 4096 bytes, and in a random split.
@@ -134,23 +138,28 @@ TEST_F(MemberReadsOracleTest, ADamagedMemberFailsWithItsCodeHoweverItIsRead) {
     ziplib::ZipArchive zip;
     std::string error;
     ASSERT_TRUE(ziplib::AddMember(zip, "m.v3d", data, m.Method, m.Flags, error)) << error;
-    std::vector<std::uint8_t> bytes = ziplib::WriteArchive(zip);
-    // One bit flipped in the middle of the member's data (its local header
-    // is 30 bytes and the name, with no extra field).
+    // The member's data follows its 30-byte local header and its name (no
+    // extra field).
     const std::size_t dataOffset = 30 + 5;
-    bytes[dataOffset + zip.Members[0].Compressed.size() / 2] ^= 0x08;
-    fixture::WriteFile("m.zip", std::string(bytes.begin(), bytes.end()));
-    int status = 0;
-    Output("unzip -tq m.zip >/dev/null 2>&1", &status);
-    EXPECT_NE(status, 0);  // unzip sees the damage too
-    Archive* archive = OpenArchive("m.zip", 0);
-    ASSERT_NE(archive, nullptr);
-    ASSERT_EQ(archive->Members[0].DataOffset, dataOffset);
-    for (const auto& [name, parts] : Splits(size)) {
-      SCOPED_TRACE(name);
-      EXPECT_EQ(ReadInParts(parts, size).Error, m.DamagedError);
+    const std::size_t middle = dataOffset + zip.Members[0].Compressed.size() / 2;
+    for (const auto& [where, at, mask, code] : {std::tuple{"middle", middle, 0x08, m.MiddleFlipError},
+                                                std::tuple{"first byte", dataOffset, 0xFF, m.FirstByteError}}) {
+      SCOPED_TRACE(where);
+      std::vector<std::uint8_t> bytes = ziplib::WriteArchive(zip);
+      bytes[at] ^= static_cast<std::uint8_t>(mask);
+      fixture::WriteFile("m.zip", std::string(bytes.begin(), bytes.end()));
+      int status = 0;
+      Output("unzip -tq m.zip >/dev/null 2>&1", &status);
+      EXPECT_NE(status, 0);  // unzip sees the damage too
+      Archive* archive = OpenArchive("m.zip", 0);
+      ASSERT_NE(archive, nullptr);
+      ASSERT_EQ(archive->Members[0].DataOffset, dataOffset);
+      for (const auto& [name, parts] : Splits(size)) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ReadInParts(parts, size).Error, code);
+      }
+      CloseAllArchives();
     }
-    CloseAllArchives();
   }
 }
 
