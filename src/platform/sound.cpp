@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/module_file.h"
+#include "platform/module_playback.h"
 #include "platform/quiet_stderr.h"
 
 namespace platform {
@@ -104,6 +105,7 @@ std::uint32_t SoundLoadModule(const char* fileName) {
   std::ostringstream log;
   try {
     Module = std::make_unique<openmpt::module>(bytes, log);
+    ApplyPlaybackSettings(*Module);
   } catch (const std::exception& error) {
     return Fail(ModuleInvalid,
                 std::string("invalid module ") + fileName + ": " + RefusedModuleText(bytes, error.what()));
@@ -111,14 +113,15 @@ std::uint32_t SoundLoadModule(const char* fileName) {
   return TheModule;
 }
 
-// The device's thread renders only a playing module, but the seek takes its
+// The device's thread renders only a playing module, but the skip takes its
 // lock all the same: the module's position is what that thread reads.
-bool SoundSeekModule(std::uint32_t module, double seconds) {
+bool SoundSeekModule(std::uint32_t module, std::uint32_t ticks, std::int32_t tickRate) {
   if (module != TheModule || !Module) return Fail(BadHandle, "no such module");
+  if (tickRate <= 0) return Fail(BadHandle, "no tick rate");
   std::string failure;
   if (Device != 0) SDL_LockAudioDevice(Device);
   try {
-    Module->set_position_seconds(seconds);
+    DropFrames(*Module, SampleRate, std::uint64_t{ticks} * SampleRate / static_cast<std::uint32_t>(tickRate));
   } catch (const std::exception& error) {
     failure = error.what();
   }

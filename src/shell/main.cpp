@@ -302,11 +302,13 @@ int main(int argc, char** argv) {
 
   shell::PrepareShow();
   const std::uint32_t liveStart = FastForwardTo(options.From);
+  // The music's run-up to a later start takes a moment: done before the
+  // clock starts, so that picture and sound begin together.
+  if (SoundWanted() && liveStart > 0 && !platform::SoundSeekModule(MusicModule, liveStart, ShowTickRate))
+    ReportSoundError();
   shell::StartClock(ShowTickRate);
   shell::EnableShow();
   if (SoundWanted()) {
-    if (liveStart > 0 && !platform::SoundSeekModule(MusicModule, static_cast<double>(liveStart) / ShowTickRate))
-      ReportSoundError();
     MusicPlayHandle = platform::SoundPlayModule(MusicModule, true);
     if (MusicPlayHandle == 0) ReportSoundError();
   }

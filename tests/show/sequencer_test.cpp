@@ -55,7 +55,7 @@ TEST_F(Chain, RunsTheTenSectionsInOrderWithTheirUpdatesAndTransitions) {
   // section's end: the third tick already goes to the crossfade.
   for (int i = 0; i < 548; ++i) Tick();
   shell::TickRate = 60;
-  shell::TickBase = FakeNow;
+  shell::StartTickAccount(shell::ClockAccount, FakeNow);
   FakeNow += 50;
   shell::ClockPass();
   EXPECT_EQ(shell::TickCount.load(), 551u);
