@@ -34,7 +34,7 @@ class ShowStateTest : public ::testing::Test {
     shell::ResetClock();
     shell::SetMillisecondSource(nullptr);
     shell::TickRate = 0;
-    shell::TickBase = 0;
+    shell::ClockAccount = {};
     engine::InitEngine();
     engine::CameraMode = false;
     engine::CameraPos = {};
