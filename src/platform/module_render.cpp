@@ -23,7 +23,7 @@ std::string ModuleRender::Open(const char* fileName, std::int32_t sampleRate) {
   try {
     Module = std::make_unique<openmpt::module>(bytes, log);
   } catch (const std::exception& error) {
-    return std::string("invalid module ") + fileName + ": " + error.what();
+    return std::string("invalid module ") + fileName + ": " + RefusedModuleText(bytes, error.what());
   }
   Module->set_repeat_count(-1);
   ApplyPlaybackSettings(*Module);

@@ -10,6 +10,7 @@
 
 #include "platform/module_file.h"
 #include "platform/module_playback.h"
+#include "platform/quiet_stderr.h"
 
 namespace platform {
 
@@ -67,6 +68,7 @@ bool SoundStartup() {
 }
 
 bool SoundInit() {
+  const QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     return Fail(AudioInitFailed, std::string("cannot start audio: ") + SDL_GetError());
   }
@@ -82,7 +84,10 @@ bool SoundStartBackgroundPlay(std::int32_t) {
   wanted.channels = 2;
   wanted.samples = 1024;
   wanted.callback = Render;
-  Device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  {
+    const QuietStderr quiet;
+    Device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  }
   if (Device == 0) return Fail(DeviceOpenFailed, std::string("cannot open audio device: ") + SDL_GetError());
   SDL_PauseAudioDevice(Device, 0);
   return true;
@@ -102,7 +107,8 @@ std::uint32_t SoundLoadModule(const char* fileName) {
     Module = std::make_unique<openmpt::module>(bytes, log);
     ApplyPlaybackSettings(*Module);
   } catch (const std::exception& error) {
-    return Fail(ModuleInvalid, std::string("invalid module ") + fileName + ": " + error.what());
+    return Fail(ModuleInvalid,
+                std::string("invalid module ") + fileName + ": " + RefusedModuleText(bytes, error.what()));
   }
   return TheModule;
 }
@@ -162,6 +168,7 @@ bool SoundStopBackgroundPlay() {
 }
 
 bool SoundClose() {
+  const QuietStderr quiet;
   if (Device != 0) {
     SDL_CloseAudioDevice(Device);
     Device = 0;

@@ -75,6 +75,7 @@ bool HelpWanted() { return shell::HasSwitch("?") || shell::HasSwitch("h") || she
   std::string text = std::string("Midas Sound Error: ") +
                      platform::SoundErrorMessage(platform::SoundLastError());
   if (text.size() > 255) text.resize(255);
+  std::fputs("quorvane: the switch nosound plays the show without sound\n", stderr);
   platform::ShowMessageBox(text, platform::BoxIcon::Error);
   platform::SoundClose();
   Exit(ExitFailure);
