@@ -76,12 +76,11 @@ Layout PlaceView(int width, int height) {
 
 // Draws the last view at its place on black and presents the whole output.
 // Where the renderer synchronises with the display, presenting waits for the
-// refresh. The next view may come one refresh after the last moment allowed
-// (a steady pace, even when a wake-up comes late), and at least 7/8 of a
-// refresh after this present ended: where presenting waits for the refresh,
-// that leaves the next one room to catch the following refresh, and where a
-// renderer claims to wait but does not, it still cannot present much faster
-// than the display refreshes.
+// refresh. The next view may come one refresh after the moment this one was
+// allowed (a steady pace even when a wake-up comes late), but never sooner
+// than 7/8 of a refresh after this present ended, so that a late present is
+// not followed at once by another; where presenting waits for the refresh,
+// the 1/8 left is the next one's room to catch the following refresh.
 void Render() {
   if (Renderer == nullptr || DrawingReleased) return;
   int width = 0;
