@@ -18,11 +18,11 @@ constexpr std::int32_t RenderSampleRate = 48000;
 constexpr std::int32_t RenderChannels = 2;
 // 48000 / 60: each frame carries exactly this many stereo samples.
 constexpr std::int32_t SamplesPerFrame = RenderSampleRate / RenderFrameRate;
-// How many frames' samples go to the encoder ahead of the pictures. The
-// encoder opens its inputs one after the other and reads a first packet of
-// each (1024 samples of the sound, 1.28 frames) before it reads on in
-// parallel: the lead lets it have that packet while the picture pipe is full.
-// 8 frames' samples (25 600 bytes) fit into a pipe's buffer of 64 KiB.
+// How many frames' samples may go to the encoder ahead of the pictures while
+// the picture pipe is full. The encoder opens its inputs one after the other
+// and reads a first packet of each (1024 samples of the sound, 1.28 frames)
+// before it reads on in parallel; an encoder of another make may want more of
+// the sound first. 8 frames' samples (25 600 bytes) fit into a pipe's buffer.
 constexpr std::uint32_t SoundLeadFrames = 8;
 // Bytes of one BGR0 pixel as the encoder reads it.
 constexpr std::int32_t RenderPixelBytes = 4;

@@ -59,7 +59,7 @@ echo old >'-kept; x.mkv'
 PATH=$WORK_DIR/fake-bin:$PATH "$QV_BIN" --render '-kept; x.mkv' --to 10 2>stderr
 code=$?
 [[ $code -eq 6 ]] || fail "failing encoder: exit code $code"
-grep -q 'ffmpeg failed (it ended with exit status 1)' stderr || fail "failing encoder: $(cat stderr)"
+grep -q 'ffmpeg failed: fake ffmpeg: refusing (it ended with exit status 1)' stderr || fail "failing encoder: $(cat stderr)"
 [[ $(cat -- '-kept; x.mkv') == old ]] || fail "failing encoder: the older file was changed"
 [[ $(tail -n 1 fake-bin/arguments) == file:./.-kept\;\ x.mkv.part* ]] ||
   fail "failing encoder: output argument $(tail -n 1 fake-bin/arguments)"
