@@ -297,11 +297,12 @@ int RunRenderMode(const LongOptions& options) {
         ") and plays to there");
     return stopExit;
   }
+  const double encoding = SecondsSince(capture.FramesStarted);
   char rate[32];
-  std::snprintf(rate, sizeof rate, "%.0f", wall > 0 ? done / wall : 0.0);
+  std::snprintf(rate, sizeof rate, "%.0f", encoding > 0 ? done / encoding : 0.0);
   Say("wrote " + target + ": " + std::to_string(done) + " frames (" + TickSpan(plan.First, done) + ", " +
-      DurationText(length) + " at 60 fps), " + size + ", 48 kHz stereo, in " + DurationText(wall) + " (" + rate +
-      " frames per second)");
+      DurationText(length) + " at 60 fps), " + size + ", 48 kHz stereo, in " + DurationText(wall) + " (" +
+      DurationText(encoding) + " of it for the frames, " + rate + " per second)");
   return ExitDone;
 }
 
