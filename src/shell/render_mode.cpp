@@ -81,20 +81,19 @@ struct Capture {
   RenderPlan Plan;
   PictureScaler Scaler;
   platform::ModuleRender Music;
+  std::vector<std::string> Arguments;  // the encoder's
   platform::EncoderProcess Encoder;
   std::vector<std::uint8_t> Picture;
-  std::vector<std::int16_t> Samples;
+  std::vector<std::int16_t> Samples;  // the next frame's, once rendered
+  bool SamplesRendered = false;
+  std::size_t SamplesSent = 0;    // bytes of Samples already with the encoder
   std::uint32_t Done = 0;         // frames whose pictures went to the encoder
   std::uint32_t SoundFrames = 0;  // frames whose samples went to the encoder
-  std::string StartFailure;  // the encoder could not be started
+  std::string StartFailure;       // the encoder could not be started
+  std::string Failure;            // the encoder failed while it took frames
   bool OnTerminal = false;
   std::chrono::steady_clock::time_point FramesStarted;
   double LastShown = -ProgressInterval;
-
-  std::size_t SamplesSent = 0;     // bytes of Samples (the next frame's) already sent
-  bool SamplesRendered = false;
-  std::vector<std::string> Arguments;
-  std::string Failure;
 
   // One frame: the encoder starts with the first (so that one that fails at
   // once is noticed at once, not after the run-up), this frame's samples go
