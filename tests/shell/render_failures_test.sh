@@ -26,9 +26,12 @@ stand_in() {
   chmod +x "$1/ffmpeg"
 }
 stand_in exits 'echo "stand-in: cannot open the output" >&2; exit 1'
-# Takes about two pictures, then keeps both pipes open without reading.
+# Takes about two pictures, then keeps both pipes open without reading. (The
+# scripts' "$$" and "$0" are theirs.)
+# shellcheck disable=SC2016
 stand_in stalls 'echo $$ >"$(dirname "$0")/pid"; head -c 2500000 <&3 >/dev/null
 echo "stand-in: stopped reading" >&2; exec sleep 100'
+# shellcheck disable=SC2016
 stand_in pictures-only 'echo $$ >"$(dirname "$0")/pid"; exec cat <&3 >/dev/null'
 
 # expect_failure CASE PATH_DIR MESSAGE LIMIT [ARGUMENTS...]: the capture into
@@ -89,8 +92,10 @@ mkdir ".folder.mkv.part$SHOW_PID"
 SHOW_PID=
 "$QV_BIN" --render after.mkv --to 5 2>stderr || fail "after the killed capture: $(cat stderr)"
 [[ ! -e $leftover ]] || fail "killed: $leftover was not removed"
-[[ $(grep -c removed stderr) -eq 1 ]] && grep -qx "quorvane --render: removed $leftover, left behind by a capture that was killed" stderr ||
+if [[ $(grep -c removed stderr) -ne 1 ]] ||
+  ! grep -qx "quorvane --render: removed $leftover, left behind by a capture that was killed" stderr; then
   fail "killed: $(cat stderr)"
+fi
 for kept in "${lookalikes[@]}" ".folder.mkv.part${leftover##*part}"; do
   [[ -e $kept ]] || fail "killed: $kept was removed"
 done
