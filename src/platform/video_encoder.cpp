@@ -79,6 +79,7 @@ void ReadWords(EncoderProcess& encoder) {
 }
 
 std::string EndText(int status) {
+  if (status == -1) return "it could not be waited for";
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
   if (WIFEXITED(status)) return "it ended with exit status " + std::to_string(WEXITSTATUS(status));
   if (WIFSIGNALED(status)) return std::string("it was killed by signal ") + strsignal(WTERMSIG(status));
@@ -95,7 +96,8 @@ bool Reaped(EncoderProcess& encoder, bool block) {
   } while (ended < 0 && errno == EINTR);
   if (ended == 0) return false;
   encoder.Ended = true;
-  // A child we cannot wait for (not ours any more) counts as ended abnormally.
+  // A child we cannot wait for (not ours any more) counts as ended: -1 is no
+  // wait status.
   encoder.Status = ended < 0 ? -1 : status;
   return true;
 }
