@@ -103,9 +103,9 @@ psnr=$(ffmpeg -hide_banner -nostdin -i capture.mp4 -i shots/635.png -lavfi \
 echo ".mp4 frame after tick 635 against --shot: PSNR $psnr dB"
 [[ -n $psnr ]] && awk -v p="$psnr" 'BEGIN { exit !(p >= 30) }' || fail ".mp4 frame after tick 635: PSNR ${psnr:-unknown}"
 
-# openmpt123 from the start (a seek lands on a row, not on a sample), cut at
-# the span's first sample.
-openmpt123 --batch --quiet --no-float --samplerate 48000 --end-time $((TO / 60 + 2)) -o reference.wav --force \
+# openmpt123 from the start at the show's stereo separation (a seek lands on
+# a row, not on a sample), cut at the span's first sample.
+openmpt123 --batch --quiet --no-float --stereo 50 --samplerate 48000 --end-time $((TO / 60 + 2)) -o reference.wav --force \
   "$QV_DATA/qvane.mod" >/dev/null || fail "openmpt123"
 ffmpeg -v error -i reference.wav -af "atrim=start_sample=$((FROM * 800)):end_sample=$(((TO + 1) * 800))" \
   -f s16le reference.raw || fail "cannot cut the reference"
