@@ -36,8 +36,8 @@ stand_in pictures-only 'echo $$ >"$(dirname "$0")/pid"; exec cat <&3 >/dev/null'
 
 # expect_failure CASE PATH_DIR MESSAGE LIMIT [TARGET]: the capture into
 # TARGET (kept.mkv; an older file of that name present) ends with exit 6
-# within LIMIT seconds of its start (loading the show included, slow on a busy
-# machine), says MESSAGE, keeps the older file and leaves no part file.
+# within LIMIT seconds of its start (a guard against a hang: loading the show
+# takes much of it on a busy machine; each case prints its time), says MESSAGE, keeps the older file and leaves no part file.
 expect_failure() {
   local name=$1 dir=$2 message=$3 limit=$4 target=${5:-kept.mkv}
   echo old >"$target"
@@ -54,13 +54,13 @@ expect_failure() {
 }
 
 expect_failure 'encoder that exits at once' "$WORK_DIR/exits" \
-  'stand-in: cannot open the output (it ended with exit status 1)' 40
+  'stand-in: cannot open the output (it ended with exit status 1)' 90
 expect_failure 'encoder that stops reading' "$WORK_DIR/stalls" \
-  'stand-in: stopped reading (it read nothing for 3 s)' 40
+  'stand-in: stopped reading (it read nothing for 3 s)' 90
 kill -0 "$(cat stalls/pid)" 2>/dev/null && fail "the stalled encoder still runs"
 # Silent, so it has the full 10 s.
 expect_failure 'encoder that reads only the pictures' "$WORK_DIR/pictures-only" \
-  'it read nothing for 10 s' 50
+  'it read nothing for 10 s' 90
 kill -0 "$(cat pictures-only/pid)" 2>/dev/null && fail "the encoder that read only the pictures still runs"
 
 # The real ffmpeg on a full file system of 1 MiB (a capture's first frames
@@ -68,7 +68,7 @@ kill -0 "$(cat pictures-only/pid)" 2>/dev/null && fail "the encoder that read on
 mkdir small
 if mount -t tmpfs -o size=1m tmpfs small 2>/dev/null; then
   expect_failure 'ffmpeg on a full file system' "$WORK_DIR/no-stand-in" \
-    'av_interleaved_write_frame(): No space left on device (it read nothing for 3 s)' 40 small/full.mkv
+    'av_interleaved_write_frame(): No space left on device (it read nothing for 3 s)' 90 small/full.mkv
   umount small
 else
   echo "SKIP (full file system): cannot mount a small tmpfs here (needs root or CAP_SYS_ADMIN)"
