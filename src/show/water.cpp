@@ -18,6 +18,7 @@
 #include "engine/state.h"
 #include "engine/transform.h"
 #include "frame/frame_buffer.h"
+#include "show/handlers.h"
 #include "show/sections.h"
 
 namespace show {
@@ -291,7 +292,13 @@ void AdvanceWater() {
     MoveLetters();
 }
 
+// The frame's one change of state is the surface's step; drawn, the same step
+// lights the water's pixels as it goes.
 void WaterFrame() {
+  if (!RasteriseFrames) {
+    effects::WaterRippleAdvance();
+    return;
+  }
   frame::BeginFrame();
   effects::DrawSprite(frame::ViewBase, 112, 180, 0, 0, LeftPanelSprite, effects::Opaque);
   effects::DrawSprite(frame::ViewBase, 431, 0, 0, 0, TopEdgeSprite, effects::Opaque);
