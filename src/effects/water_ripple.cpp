@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/cpu_features.h"
 #include "frame/frame_buffer.h"
 
 namespace effects {
@@ -89,10 +90,47 @@ void Step() {
   std::swap(RippleLast, RippleNext);
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The heights alone, eight points at a time where the processor has AVX2: the
+// run-up steps the surface 3600 times without drawing it. Same arithmetic
+// lane by lane; the last points of a row go one by one.
+using WideLanes = std::int32_t __attribute__((vector_size(32)));
+constexpr std::int32_t WideCount = 8;
+
+__attribute__((target("avx2"))) void AdvanceWide() {
+  for (std::int32_t y = RippleTop; y <= RippleBottom; ++y) {
+    const RippleRow r{RippleLast + (y - 1) * RippleWidth, RippleLast + y * RippleWidth,
+                      RippleLast + (y + 1) * RippleWidth, RippleNext + y * RippleWidth, nullptr, nullptr};
+    std::int32_t x = RippleLeft;
+    for (; x + WideCount - 1 <= RippleRight; x += WideCount) {
+      WideLanes above, left, below, right, next;
+      std::memcpy(&above, r.above + x, sizeof above);
+      std::memcpy(&left, r.row + x - 1, sizeof left);
+      std::memcpy(&below, r.below + x, sizeof below);
+      std::memcpy(&right, r.row + x + 1, sizeof right);
+      std::memcpy(&next, r.next + x, sizeof next);
+      const WideLanes h = ((above + left + below + right) >> 1) - next;
+      const WideLanes out = h - (h >> 3);
+      std::memcpy(r.next + x, &out, sizeof out);
+    }
+    for (; x <= RippleRight; ++x) StepPoint<false>(r, x);
+  }
+  std::swap(RippleLast, RippleNext);
+}
+#endif
+
 }  // namespace
 
 void WaterRippleStep() { Step<true>(); }
 
-void WaterRippleAdvance() { Step<false>(); }
+void WaterRippleAdvance() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (engine::HasAvx2) {
+    AdvanceWide();
+    return;
+  }
+#endif
+  Step<false>();
+}
 
 }  // namespace effects

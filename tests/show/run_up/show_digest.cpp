@@ -40,8 +40,9 @@ struct Hash {
   }
 };
 
-// The mesh's own data and what a frame may read of its projection.
-void AddMesh(Hash& h, const engine::Mesh& mesh) {
+// The mesh's own data and, for a mesh its section transforms every frame,
+// what a frame may read of its projection.
+void AddMesh(Hash& h, const engine::Mesh& mesh, bool projected = true) {
   h.Add(mesh.VertexCount);
   h.Add(mesh.FaceCount);
   h.Add(mesh.TexCoordCount);
@@ -52,6 +53,7 @@ void AddMesh(Hash& h, const engine::Mesh& mesh) {
   h.Bytes(mesh.Vertices, sizeof(engine::Vector3) * static_cast<std::size_t>(vertices));
   h.Bytes(mesh.TexCoords, sizeof(engine::TexCoord) * static_cast<std::size_t>(vertices));
   h.Bytes(mesh.Faces, sizeof(engine::Face) * static_cast<std::size_t>(engine::UsedFaces(mesh)));
+  if (!projected) return;
   if (mesh.DrawType == engine::SpriteCloud) {
     const std::int32_t sprites = engine::UsedSprites(mesh);
     for (std::int32_t i = 0; i < sprites; ++i) {
@@ -146,7 +148,8 @@ std::string Digest() {
   });
   Line(out, "water-scene", [](Hash& h) {
     using namespace show;
-    AddMeshes(h, WaterScene);
+    // Slots past the current word's letters are neither transformed nor drawn.
+    for (std::int32_t i = 0; i < WaterSceneSlots; ++i) AddMesh(h, WaterScene[i], i < LetterCount);
     h.Add(WaterPositions);
     h.Add(WaterRotations);
     h.Add(LetterTimers);

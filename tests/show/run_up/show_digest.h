@@ -10,7 +10,8 @@
 // logo, glow plate and message, the panels' crossfades). A mesh's projection
 // is compared only where a frame may read it: the transform leaves the
 // projection of a vertex behind the viewer, and all of a mesh its box test
-// hides, as an earlier frame left it, and no face with such a vertex is drawn.
+// hides, as an earlier frame left it, and no face with such a vertex is drawn;
+// the water's slots past the current word are not transformed at all.
 #include <string>
 
 namespace show_digest {
