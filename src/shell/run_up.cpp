@@ -8,10 +8,18 @@ namespace shell {
 
 namespace {
 
-// The frame after tick `tick`, drawn only when it is the target's or ends its
-// section; the frames that follow the run-up draw again.
+// The tunnel's faces leave a pixel uncovered now and then (a crack between two
+// faces, in 41 of its 2700 frames, never the same pixel in more than two
+// frames in a row: bench_frame_coverage with two marker colours); such a
+// pixel shows what the frame before left there. So the frames just before the
+// target are drawn too, and the target's cracks hold what a full run has.
+constexpr std::uint32_t CrackFrames = 8;
+
+// The frame after tick `tick`, drawn only when it is the target's or one of
+// the CrackFrames before it, or ends its section; the frames that follow the
+// run-up draw again.
 void RunStepFrame(std::uint32_t tick, std::uint32_t to) {
-  show::RasteriseFrames = tick == to || show::EndsSection(tick);
+  show::RasteriseFrames = tick + CrackFrames >= to || show::EndsSection(tick);
   RunFrame();
   show::RasteriseFrames = true;
 }

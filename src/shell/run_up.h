@@ -4,11 +4,13 @@
 // the headless driver runs them, so every counter, path, spark, mesh, ripple
 // field and Random draw ends exactly as a run that draws every frame leaves
 // it. Only the frames whose pixels reach the target frame are drawn
-// (show::RasteriseFrames): the target frame itself and the last frame of every
-// section on the way, as a section may leave pixels that the next one never
-// writes (the water section never writes the view's last column). Every other
-// frame writes every pixel its section ever writes, so skipping it changes no
-// pixel after it.
+// (show::RasteriseFrames): the target frame and the few before it (the
+// tunnel's faces leave a pixel uncovered now and then, which keeps the frame
+// before's), and the last frame of every section on the way, as a section may
+// leave pixels that the next one never writes (the water section never writes
+// the view's last column but with its letters, which its frames draw there
+// when not drawn otherwise). Every other frame writes every pixel, so
+// skipping it changes no pixel after it.
 #include <cstdint>
 #include <functional>
 

@@ -194,6 +194,7 @@ void StepSpaceFrame(std::int32_t t) {
 }
 
 void DrawSpaceFrame(std::int32_t t) {
+  // Nothing here uses MMX registers, so there is no floating-point state to restore.
   frame::BeginFrame();
   for (std::int32_t m = 0; m <= AsteroidMesh; ++m) {
     const Rotation& r = SpaceRotations[m];

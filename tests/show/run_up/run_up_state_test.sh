@@ -3,7 +3,8 @@
 # the shot that drawing every frame gives. The table: each section's first
 # tick and three more inside it (the logos, a flash, the tree's pauses, the
 # tunnel's overlays and caption, the water's closing, the space strike and
-# message), then the frozen end and a tick past it.
+# message), frames that leave pixels uncovered, then the frozen end and a
+# tick past it.
 # Usage: run_up_state_test.sh PROGRAM DATA_DIR
 set -euo pipefail
 program=$1 data=$2
@@ -17,6 +18,7 @@ ticks=(
   5994 6500 7000 7283          # the twirl
   7284 7984 8884 9933          # the grid warp: two pauses of the tree's timeline
   9934 10734 11054 12334       # the tunnel: overlays, caption, the flyer
+  10030 11447                  # tunnel frames with a pixel no face covers (two in a row at 11447)
   12634 13534 15134 16134      # the water: letters, the closing object
   16234 18534 18814 19304      # space: the message, the strike's shake, the end
   19400                        # past the end
