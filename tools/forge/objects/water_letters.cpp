@@ -126,6 +126,7 @@ std::vector<OutlineShape> SlabShapes(const std::string& text, const SlabStyle& s
   Placement place;
   const Bounds2 b = OuterBounds(shapes);
   place.ScaleY = style.UnitsPerEm / FontUnitsPerEm;
+  if (style.MaxHeight > 0) place.ScaleY = std::min(place.ScaleY, style.MaxHeight / (b.MaxY - b.MinY));
   place.ScaleX = place.ScaleY;
   if (style.MaxWidth > 0) place.ScaleX = std::min(place.ScaleX, style.MaxWidth / (b.MaxX - b.MinX));
   place.CentreX = (b.MinX + b.MaxX) / 2;
@@ -182,6 +183,7 @@ SlabStyle LetterStyle() {
   constexpr double CapHeight = 1493.0 / 2048;  // DejaVu Sans Bold's capitals, per em
   style.UnitsPerEm = LetterSize / CapHeight;
   style.MaxWidth = LetterSize;
+  style.MaxHeight = LetterSize;
   return style;
 }
 

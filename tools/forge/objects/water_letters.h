@@ -32,10 +32,12 @@ struct SlabStyle {
   double MaxSegment = 100;  // flattened curve segments, font units
   double Tracking = 0;      // extra space between characters, object units
   double MaxWidth = 0;      // when set, wider text is narrowed to this many object units
+  double MaxHeight = 0;     // when set, taller text is scaled down to this many object units
 };
 
 // The greeting's letters: capitals as tall and as wide as a word's 50-unit
-// spacing leaves room for, the wide ones (M, W) narrowed to fit.
+// spacing leaves room for, the wide ones (M, W) narrowed and the ones that
+// reach below the line (J, Q) scaled down to fit.
 constexpr double LetterSize = 44;
 SlabStyle LetterStyle();
 

@@ -16,7 +16,7 @@ namespace {
 
 constexpr char Words[] = "THANKS FOR WATCHING";
 constexpr int Thicken = 1;  // pixels added to each side of every stem
-constexpr int Tracking = 6 + 2 * Thicken;
+constexpr int Tracking = 4 + 2 * Thicken;
 constexpr int Padding = 2;
 
 // Each pixel takes the strongest coverage within reach along its line.

@@ -173,6 +173,21 @@ void PaintShore(Canvas& canvas, int width) {
             canvas.At(cx + dx, y + dy) = (dx + dy < 0) ? Colour{1.f, 0.92f, 0.65f} : Colour{0.30f, 0.20f, 0.08f};
 }
 
+// The bed as seen through the water, which swallows red. The ripple lights
+// each pixel with the shade table of the picture's palette, whose brightest
+// rows multiply every channel almost ninefold and saturate it: a channel kept
+// below a tenth stays short of full, so steep wave fronts turn pale aqua
+// foam, not white, and the dark side falls through deep blue-green first.
+void SeenThroughWater(Canvas& canvas, int shoreWidth) {
+  constexpr float MaxRed = 0.075f;
+  for (int y = 0; y < canvas.Height; ++y)
+    for (int x = shoreWidth; x < canvas.Width; ++x) {
+      const Colour c = canvas.At(x, y);
+      const float red = std::clamp(c.R, 0.f, 1.f);
+      canvas.At(x, y) = {red * MaxRed, std::min(1.f, c.G * 0.92f + red * 0.22f), std::min(1.f, c.B * 0.95f + red * 0.08f)};
+    }
+}
+
 }  // namespace
 
 IndexedPicture PaintLetterTexture() {
@@ -203,6 +218,7 @@ IndexedPicture PaintWaterPicture() {
   Canvas canvas(Width, Height);
   PaintShore(canvas, ShoreWidth);
   PaintBed(canvas, ShoreWidth);
+  SeenThroughWater(canvas, ShoreWidth);
   IndexedPicture picture;
   picture.Width = Width;
   picture.Height = Height;
