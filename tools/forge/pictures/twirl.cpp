@@ -54,21 +54,20 @@ Picture16 PaintTwirlPicture() {
           ++n;
         }
         if (n == MaxIterations) {
-          sum = sum + Colour{0.06f, 0.02f, 0.14f};
+          sum = sum + Colour{0.09f, 0.03f, 0.24f};
           continue;
         }
         // Smooth escape count: no bands between iteration numbers. Near the
         // set it climbs faster than a pixel can show, and the twirl magnifies
-        // each pixel many times: there the colour follows the distance to the
-        // set instead (bands along the filaments that change smoothly from
-        // pixel to pixel), blended in over the last 30 pixels.
+        // each pixel many times: within a few pixels of the set (by the
+        // distance estimate) it fades into one deep indigo, so the filaments
+        // merge into a soft silhouette instead of pixel-sized noise.
         const double modulus = std::sqrt(zr * zr + zi * zi);
         const double smooth = n + 1 - std::log2(std::log2(modulus));
         const double distance = modulus * std::log(modulus) / std::max(std::sqrt(dr * dr + di * di), 1e-300);
         const float pixels = float(distance / step);
         const Colour outside = CyclicColour(std::sqrt(smooth) * 0.45);
-        const Colour near = CyclicColour(0.62 + 0.16 * std::log2(std::max(pixels, 0.05f)));
-        sum = sum + Mix(near, outside, SmoothStep(6.f, 30.f, pixels));
+        sum = sum + Mix(Colour{0.09f, 0.03f, 0.24f}, outside, SmoothStep(3.f, 26.f, pixels));
       }
       canvas.At(x, y) = sum * 0.25f;
     }

@@ -184,7 +184,11 @@ void SeenThroughWater(Canvas& canvas, int shoreWidth) {
     for (int x = shoreWidth; x < canvas.Width; ++x) {
       const Colour c = canvas.At(x, y);
       const float red = std::clamp(c.R, 0.f, 1.f);
-      canvas.At(x, y) = {red * MaxRed, std::min(1.f, c.G * 0.92f + red * 0.22f), std::min(1.f, c.B * 0.95f + red * 0.08f)};
+      // Green and blue drawn a third of the way together, so the bed is a
+      // muted blue-green rather than a vivid teal; the red's light goes to both.
+      const float mean = (c.G + c.B) * 0.5f;
+      const float green = 0.65f * c.G + 0.35f * mean, blue = 0.65f * c.B + 0.35f * mean;
+      canvas.At(x, y) = {red * MaxRed, std::min(1.f, green * 0.9f + red * 0.16f), std::min(1.f, blue * 0.95f + red * 0.12f)};
     }
 }
 
