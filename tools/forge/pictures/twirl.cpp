@@ -67,7 +67,7 @@ Picture16 PaintTwirlPicture() {
         const double distance = modulus * std::log(modulus) / std::max(std::sqrt(dr * dr + di * di), 1e-300);
         const float pixels = float(distance / step);
         const Colour outside = CyclicColour(std::sqrt(smooth) * 0.45);
-        sum = sum + Mix(Colour{0.09f, 0.03f, 0.24f}, outside, SmoothStep(3.f, 26.f, pixels));
+        sum = sum + Mix(Colour{0.09f, 0.03f, 0.24f}, outside, SmoothStep(0.3f, 3.f, pixels));
       }
       canvas.At(x, y) = sum * 0.25f;
     }
