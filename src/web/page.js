@@ -129,6 +129,8 @@ async function runBench() {
   const text = show.UTF8ToString(show._qv_bench());
   progressLine.textContent = 'The show drawn headless, one tick and one frame per step:';
   benchTable(text);
+  const first = show._qv_bench_steps() >> 2;
+  state.benchSteps = Array.from(show.HEAPU32.subarray(first, first + 2 * show._qv_bench_step_count()));
   state.phase = 'bench';
   document.title = 'bench done';
 }
@@ -152,7 +154,7 @@ async function play(moduleBytes, withSound, from) {
   progressLine.textContent = from > 0 ? `Running the show up to tick ${from}…` : 'Starting…';
   await nextPaint();
   // The ticks before `from` run first; the music then starts where they end.
-  const start = show._qv_start(from, Math.floor(performance.now()) >>> 0);
+  const start = show._qv_start(from);
   let music = null;
   if (withSound) {
     progressLine.textContent = 'Starting the music…';
@@ -164,8 +166,8 @@ async function play(moduleBytes, withSound, from) {
       showError(`qvane.mod: ${error.message}`);
       return;
     }
-    show._qv_start_clock(Math.floor(performance.now()) >>> 0);
   }
+  show._qv_start_clock(Math.floor(performance.now()) >>> 0);
   state.phase = 'playing';
   document.body.classList.add('playing');
   let endWanted = false;
@@ -220,6 +222,8 @@ async function main() {
     }
   }
   const fromText = () => chooser.value;
+  state.sectionTick = fromTick;
+  state.tick = () => show._qv_tick();
   fromTick(fromText());
   document.getElementById('play').hidden = !withSound;
   document.getElementById('play').addEventListener('click', () => play(moduleBytes, true, fromTick(fromText())));

@@ -32,6 +32,8 @@ std::string Answer;
 shell::TickAccount Clock{};
 std::uint32_t LiveTickBase = 0;
 std::uint32_t LiveFrameBase = 0;
+std::vector<shell::StepTime> BenchSteps;
+std::vector<std::uint32_t> BenchWords;
 
 const char* Give(std::string text) {
   Answer = std::move(text);
@@ -69,9 +71,9 @@ EMSCRIPTEN_KEEPALIVE const char* qv_parse_from(const char* text, std::uint32_t* 
 }
 
 // The live show from tick `from`: the ticks before it run headless (the
-// client area keeps the loading picture), then the clock starts at nowMs.
-// Returns the live show's first tick, where the music starts.
-EMSCRIPTEN_KEEPALIVE std::uint32_t qv_start(std::uint32_t from, std::uint32_t nowMs) {
+// client area keeps the loading picture). Returns the live show's first
+// tick, where the music starts; qv_start_clock then starts the clock.
+EMSCRIPTEN_KEEPALIVE std::uint32_t qv_start(std::uint32_t from) {
   shell::PrepareShow();
   std::uint32_t reached = 0;
   const std::uint32_t to = std::min(from, shell::ShowEndTick);
@@ -83,13 +85,12 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t qv_start(std::uint32_t from, std::uint32_t no
   }
   LiveFrameBase = frame::FrameCount.load(std::memory_order_relaxed);
   LiveTickBase = shell::TickCount.load(std::memory_order_relaxed);
-  shell::StartTickAccount(Clock, nowMs);
   shell::EnableShow();
   return reached;
 }
 
-// Starts the clock again at nowMs: the music took its time to start, and the
-// show's first tick keeps in step with its first note.
+// Starts the clock at nowMs: with the music, once it plays, so that the
+// show's ticks keep in step with it.
 EMSCRIPTEN_KEEPALIVE void qv_start_clock(std::uint32_t nowMs) { shell::StartTickAccount(Clock, nowMs); }
 
 // One pass of the clock: the ticks that fell due by nowMs, then one frame.
@@ -99,6 +100,9 @@ EMSCRIPTEN_KEEPALIVE int qv_pass(std::uint32_t nowMs) {
   shell::RunFrame();
   return show::SpaceTicks.load(std::memory_order_relaxed) >= show::SpaceLength ? 1 : 0;
 }
+
+// Ticks run since start-up (the tests ask where the show is).
+EMSCRIPTEN_KEEPALIVE std::uint32_t qv_tick() { return shell::TickCount.load(std::memory_order_relaxed); }
 
 // True once after each change of the picture: the page uploads it then.
 EMSCRIPTEN_KEEPALIVE int qv_take_new_frame() { return web::TakeNewFrame() ? 1 : 0; }
@@ -124,13 +128,27 @@ EMSCRIPTEN_KEEPALIVE void qv_shot(std::uint32_t tick) {
   });
 }
 
-// "--bench"'s table: the whole show headless, timed step by step.
+// "--bench"'s table: the whole show headless, timed step by step. The steps
+// stay for qv_bench_steps.
 EMSCRIPTEN_KEEPALIVE const char* qv_bench() {
   frame::SetBlitSink(DiscardFrame);
   shell::PrepareShow();
   shell::EnableShow();
-  const std::vector<shell::StepTime> steps = shell::TimeShow(shell::ShowEndTick);
-  return Give(shell::BenchTable(shell::SummariseSteps(steps), shell::ViewMemcpySeconds(), 1));
+  BenchSteps = shell::TimeShow(shell::ShowEndTick);
+  return Give(shell::BenchTable(shell::SummariseSteps(BenchSteps), shell::ViewMemcpySeconds(), 1));
 }
+
+// The last bench's steps, one after another: section index and nanoseconds,
+// two 32-bit words each.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* qv_bench_steps() {
+  BenchWords.clear();
+  for (const shell::StepTime& step : BenchSteps) {
+    BenchWords.push_back(step.Section);
+    BenchWords.push_back(step.Nanoseconds);
+  }
+  return BenchWords.data();
+}
+
+EMSCRIPTEN_KEEPALIVE std::uint32_t qv_bench_step_count() { return static_cast<std::uint32_t>(BenchSteps.size()); }
 
 }  // extern "C"

@@ -19,6 +19,12 @@ export async function launchBrowser({ autoplay = false } = {}) {
     args,
     protocolTimeout: 600000,
   });
-  browser.on('disconnected', () => rmSync(profile, { recursive: true, force: true, maxRetries: 5 }));
+  browser.profile = profile;
   return browser;
+}
+
+// Closes the browser, then removes its profile.
+export async function closeBrowser(browser) {
+  await browser.close();
+  rmSync(browser.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
 }
