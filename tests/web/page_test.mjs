@@ -15,6 +15,7 @@ const [buildWeb, nativeProgram, dataDir] = process.argv.slice(2).map((arg) => re
 const ShotTicks = (process.env.QV_WEB_SHOTS || '300 2000 5850 6500 8000 11000 14000 18000 19304')
   .split(/\s+/).filter(Boolean).map(Number);
 const work = mkdtempSync(join(tmpdir(), 'quorvane-web-test-'));
+const shots = join(work, 'shots');
 let failures = 0;
 
 function check(ok, what) {
@@ -111,7 +112,6 @@ const origin = `http://127.0.0.1:${server.address().port}`;
 const browser = await launchBrowser();
 try {
   // Exactness: the frames after the same ticks from both programs.
-  const shots = join(work, 'shots');
   execFileSync(nativeProgram, ['--shot', shots, ...ShotTicks.map(String)], { cwd: dataDir, stdio: 'ignore' });
   for (const tick of ShotTicks) {
     const page = await openPage(browser, `/?shot=${tick}`);
@@ -170,18 +170,19 @@ try {
     await new Promise((done) => setTimeout(done, 1000));
     const where = await page.evaluate(() => [window.quorvane.tick(), window.quorvane.sectionTick('water'),
       window.quorvane.sectionTick('space')]);
+    // The pool's bed stands still under its ripples and letters: most of the
+    // right of the view is as the native program draws it at the section's start.
     const frame = (await pageFrame(page)).words;
-    // The pool fills the right of the view with water-coloured pixels.
-    let wet = 0, colours = new Set();
+    execFileSync(nativeProgram, ['--shot', shots, String(where[1])], { cwd: dataDir, stdio: 'ignore' });
+    const want = nativeFrame(join(shots, `${where[1]}.png`));
+    let same = 0;
     for (let y = 60; y < 420; ++y) {
-      for (let x = 240; x < 640; ++x) {
-        const p = frame[y * 640 + x];
-        colours.add(p);
-        if ((p & 31) > 0 && (p & 31) * 2 >= (p >> 11)) wet += 1;
-      }
+      for (let x = 240; x < 640; ++x) same += frame[y * 640 + x] === want[y * 640 + x] ? 1 : 0;
     }
-    check(where[0] >= where[1] && where[0] < where[2] && wet > 0.8 * 360 * 400 && colours.size > 1000,
-      `?from=water shows the pool: tick ${where[0]} in ${where[1]}..${where[2] - 1}, ${colours.size} colours`);
+    const share = same / (360 * 400);
+    check(where[0] >= where[1] && where[0] < where[2] && share > 0.5,
+      `?from=water shows the pool: tick ${where[0]} in ${where[1]}..${where[2] - 1}, ` +
+      `${Math.round(share * 100)}% of it as --shot ${where[1]} draws it`);
     await page.screenshot({ path: join(work, 'page.png') });
     await page.close();
   }
