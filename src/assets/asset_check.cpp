@@ -38,7 +38,7 @@ std::string AssetErrorText(std::int32_t code) {
     case NameTooLong: return "damaged archive: member name longer than 255 characters";
     case ExtraTooLong: return "damaged archive: extra field longer than 255 bytes";
     case MemberPastEnd: return "damaged archive: a member's data reaches past the end of the file";
-    case DecodeStopped: return "decoding stopped before the end of the member";
+    case DecodeStopped: return "damaged: the compressed data decodes past the end of the member";
     case DataRanOut: return "damaged: the compressed data ends early";
     case InvalidData: return "damaged: invalid compressed data";
     case MethodNotSupported: return "compression method not supported";

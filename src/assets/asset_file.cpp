@@ -86,9 +86,14 @@ void ReadMember(AssetFile& file, void* buffer, std::int32_t count, std::int32_t*
     std::int32_t code = DecoderCode(DecompressMember(stream.Archive->File, stream.DataOffset,
                                                      stream.CompressedSize, stream.Size, stream.Method,
                                                      stream.Flags, range));
-    // Shrink stops (309) when a damaged stream decodes to more than the
-    // member's size; the range was delivered whole all the same, so its bytes
-    // can be checked too.
+    // The unshrinker stops (309) as soon as the range is complete. For a
+    // range short of the member's end that is the normal outcome: the bytes
+    // asked for are all there, and the rest of the member is not this read's
+    // business (the read that reaches the end checks it).
+    if (code == DecodeStopped && !range.TrackCrc && range.Copied == n) code = 0;
+    // A range that reaches the member's end stops only when a damaged stream
+    // decodes to more than the member's size; the range was delivered whole
+    // all the same, so its bytes can be checked too.
     if ((code == 0 || code == DecodeStopped) && range.TrackCrc &&
         (range.Produced < stream.Size || range.Crc != stream.Crc))
       code = ChecksumMismatch;

@@ -36,7 +36,58 @@ std::size_t Channels(const std::vector<char>& bytes) {
   return 0;
 }
 
+// Formats a module file is often mistaken for, by their opening bytes.
+struct Signature {
+  const char* Bytes;
+  std::size_t Length;
+  const char* Kind;
+};
+constexpr Signature Signatures[] = {
+    {"\x89PNG\r\n\x1A\n", 8, "a PNG picture"},
+    {"GIF8", 4, "a GIF picture"},
+    {"\xFF\xD8\xFF", 3, "a JPEG picture"},
+    {"BM", 2, "a BMP picture"},
+    {"PK\x03\x04", 4, "a ZIP archive"},
+    {"\x1F\x8B", 2, "a gzip file"},
+    {"\x7F" "ELF", 4, "a program (ELF)"},
+    {"RIFF", 4, "a RIFF file (WAV or AVI)"},
+    {"OggS", 4, "an Ogg stream"},
+    {"ID3", 3, "an MP3 file"},
+    {"fLaC", 4, "a FLAC file"},
+    {"%PDF", 4, "a PDF document"},
+};
+
+// A PCX header: manufacturer 10, a known version, run-length encoding, and a
+// bit depth PCX uses.
+bool LooksLikePcx(const std::vector<char>& bytes) {
+  if (bytes.size() < 128 || Byte(bytes, 0) != 10 || Byte(bytes, 2) != 1) return false;
+  const std::uint8_t version = Byte(bytes, 1), bits = Byte(bytes, 3);
+  return (version == 0 || (version >= 2 && version <= 5)) && (bits == 1 || bits == 2 || bits == 4 || bits == 8);
+}
+
+// Text: no control bytes but tab, line feed, carriage return and form feed
+// in the first 4 KiB (bytes from 128 up pass, for UTF-8 and other encodings).
+bool LooksLikeText(const std::vector<char>& bytes) {
+  const std::size_t n = std::min<std::size_t>(bytes.size(), 4096);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t b = Byte(bytes, i);
+    if ((b < 32 && b != '\t' && b != '\n' && b != '\r' && b != '\f') || b == 127) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::string RefusedModuleText(const std::vector<char>& bytes, const std::string& playerReason) {
+  if (bytes.empty()) return "the file is empty";
+  for (const Signature& s : Signatures) {
+    if (bytes.size() >= s.Length && std::memcmp(bytes.data(), s.Bytes, s.Length) == 0)
+      return std::string(s.Kind) + ", not a tracker module";
+  }
+  if (LooksLikePcx(bytes)) return "a PCX picture, not a tracker module";
+  if (LooksLikeText(bytes)) return "text, not a tracker module";
+  return "not a tracker module (" + std::to_string(bytes.size()) + " bytes; the player says: " + playerReason + ")";
+}
 
 std::string ReadModuleFile(const char* fileName, std::vector<char>& bytes) {
   bytes.clear();

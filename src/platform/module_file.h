@@ -21,4 +21,10 @@ std::string ReadModuleFile(const char* fileName, std::vector<char>& bytes);
 // the player: empty text.
 std::string ModuleTruncation(const std::vector<char>& bytes);
 
+// Why the player refused a file, in words that say what the file holds: "the
+// file is empty", "a PNG picture, not a tracker module", "text, not a
+// tracker module", or, for content nothing here recognises, "not a tracker
+// module" with the player's own reason.
+std::string RefusedModuleText(const std::vector<char>& bytes, const std::string& playerReason);
+
 }  // namespace platform

@@ -1,12 +1,12 @@
 #include "platform/module_render.h"
 
-#include <algorithm>
 #include <cstring>
 #include <libopenmpt/libopenmpt.hpp>
 #include <sstream>
 #include <vector>
 
 #include "platform/module_file.h"
+#include "platform/module_playback.h"
 
 namespace platform {
 
@@ -23,25 +23,16 @@ std::string ModuleRender::Open(const char* fileName, std::int32_t sampleRate) {
   try {
     Module = std::make_unique<openmpt::module>(bytes, log);
   } catch (const std::exception& error) {
-    return std::string("invalid module ") + fileName + ": " + error.what();
+    return std::string("invalid module ") + fileName + ": " + RefusedModuleText(bytes, error.what());
   }
   Module->set_repeat_count(-1);
+  ApplyPlaybackSettings(*Module);
   SampleRate = sampleRate;
   return {};
 }
 
-// Seeking by time (set_position_seconds) lands on a row boundary, up to a row
-// away from the time asked for, and does not restore everything that sounds
-// across the jump. Rendering from the start is exact and cheap: the mixer
-// runs hundreds of times faster than real time.
 void ModuleRender::Skip(std::uint64_t frames) {
-  constexpr std::size_t Chunk = 4096;
-  std::vector<std::int16_t> scratch(2 * Chunk);
-  while (frames > 0) {
-    const std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(frames, Chunk));
-    Render(scratch.data(), step);
-    frames -= step;
-  }
+  if (Module) DropFrames(*Module, SampleRate, frames);
 }
 
 void ModuleRender::Render(std::int16_t* samples, std::size_t frames) {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/module_file.h"
+#include "platform/module_playback.h"
+#include "platform/quiet_stderr.h"
 
 namespace platform {
 
@@ -66,6 +68,7 @@ bool SoundStartup() {
 }
 
 bool SoundInit() {
+  const QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     return Fail(AudioInitFailed, std::string("cannot start audio: ") + SDL_GetError());
   }
@@ -81,7 +84,10 @@ bool SoundStartBackgroundPlay(std::int32_t) {
   wanted.channels = 2;
   wanted.samples = 1024;
   wanted.callback = Render;
-  Device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  {
+    const QuietStderr quiet;
+    Device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  }
   if (Device == 0) return Fail(DeviceOpenFailed, std::string("cannot open audio device: ") + SDL_GetError());
   SDL_PauseAudioDevice(Device, 0);
   return true;
@@ -99,20 +105,23 @@ std::uint32_t SoundLoadModule(const char* fileName) {
   std::ostringstream log;
   try {
     Module = std::make_unique<openmpt::module>(bytes, log);
+    ApplyPlaybackSettings(*Module);
   } catch (const std::exception& error) {
-    return Fail(ModuleInvalid, std::string("invalid module ") + fileName + ": " + error.what());
+    return Fail(ModuleInvalid,
+                std::string("invalid module ") + fileName + ": " + RefusedModuleText(bytes, error.what()));
   }
   return TheModule;
 }
 
-// The device's thread renders only a playing module, but the seek takes its
+// The device's thread renders only a playing module, but the skip takes its
 // lock all the same: the module's position is what that thread reads.
-bool SoundSeekModule(std::uint32_t module, double seconds) {
+bool SoundSeekModule(std::uint32_t module, std::uint32_t ticks, std::int32_t tickRate) {
   if (module != TheModule || !Module) return Fail(BadHandle, "no such module");
+  if (tickRate <= 0) return Fail(BadHandle, "no tick rate");
   std::string failure;
   if (Device != 0) SDL_LockAudioDevice(Device);
   try {
-    Module->set_position_seconds(seconds);
+    DropFrames(*Module, SampleRate, std::uint64_t{ticks} * SampleRate / static_cast<std::uint32_t>(tickRate));
   } catch (const std::exception& error) {
     failure = error.what();
   }
@@ -159,6 +168,7 @@ bool SoundStopBackgroundPlay() {
 }
 
 bool SoundClose() {
+  const QuietStderr quiet;
   if (Device != 0) {
     SDL_CloseAudioDevice(Device);
     Device = 0;

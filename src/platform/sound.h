@@ -14,9 +14,11 @@ bool SoundInit();
 bool SoundStartBackgroundPlay(std::int32_t rate);
 // Reads a plain file by name, relative to the current directory. 0 = failure.
 std::uint32_t SoundLoadModule(const char* fileName);
-// Moves a loaded module to a time from its start, in seconds, before it
-// plays: the music of a show that starts later than its first tick.
-bool SoundSeekModule(std::uint32_t module, double seconds);
+// Moves a loaded module, before it plays, to where the show's tick `ticks`
+// is at `tickRate` ticks per second: exactly ticks * 44100 / tickRate samples
+// into the song (735 a tick at 60), as a run from the start would stand
+// there. The music of a show that starts later than its first tick.
+bool SoundSeekModule(std::uint32_t module, std::uint32_t ticks, std::int32_t tickRate);
 // Plays a loaded module; with loop set it repeats for ever. 0 = failure.
 std::uint32_t SoundPlayModule(std::uint32_t module, bool loop);
 bool SoundStopModule(std::uint32_t playHandle);

@@ -8,6 +8,7 @@
 #include <deque>
 
 #include "frame/picture_scale.h"
+#include "platform/display_choice.h"
 
 namespace platform {
 
@@ -173,13 +174,14 @@ std::string StartVideo() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // SIGTERM and SIGINT are the shell's to handle, not a close request.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return SDL_GetError();
+  ChooseVideoDriver();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return NoDisplayText(SDL_GetError());
   // Without a display SDL falls back to drivers that show nothing; for the
   // show that is no display at all.
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr || SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    return "no display found";
+    return NoDisplayText("");
   }
   VideoStarted = true;
   const Uint32 wake = SDL_RegisterEvents(1);

@@ -9,7 +9,7 @@
 namespace shell {
 
 std::int32_t TickRate = 0;
-std::uint32_t TickBase = 0;
+TickAccount ClockAccount;
 std::atomic<std::uint32_t> TickCount{0};
 std::atomic<bool> TicksEnabled{false};
 std::atomic<bool> FramesEnabled{false};
@@ -38,27 +38,20 @@ void SetMillisecondSource(MillisecondSource source) { Now = source ? source : &p
 
 void StartClock(std::int32_t rate) {
   TickRate = rate;
-  TickBase = Now();
+  StartTickAccount(ClockAccount, Now());
   StopRequest.store(false, std::memory_order_relaxed);
   ClockThread = std::thread(ClockLoop);
   ClockRunning.store(true, std::memory_order_relaxed);
 }
 
-// The base advances by whole milliseconds, (due * 1000) / rate, not by the
-// exact length of the ticks run: at 60 per second one tick moves it 16 ms, two
-// 33 ms, three 50 ms. A tick is due 17 ms after the base, so with fast frames
-// the clock counts 62.5 ticks per second; with 50 ms passes exactly 60.
-// The millisecond difference is taken in 32 bits (the counter wraps); the
-// product with the rate is widened so that a long stall cannot overflow it.
+// Each pass runs the ticks that the time since the clock's start calls for
+// and have not run yet, then draws one frame. The account keeps the fraction
+// of a tick that a pass leaves over (a tick is 16.67 ms at 60 per second), so
+// the show keeps exactly its rate: fast passes run one tick every 16 or 17
+// ms, a 50 ms pass catches up with 3 ticks, a stall of a second with 60.
 void ClockPass() {
-  const std::uint32_t now = Now();
-  const auto elapsed = static_cast<std::int32_t>(now - TickBase);
-  const std::int64_t due = (static_cast<std::int64_t>(elapsed) * TickRate) / 1000;
-  if (due > 0) {
-    RunTicks(due);
-    if (StopRequest.load(std::memory_order_relaxed)) return;
-    TickBase += static_cast<std::uint32_t>((due * 1000) / TickRate);
-  }
+  const std::int32_t due = TakeDueTicks(ClockAccount, Now(), TickRate);
+  if (due > 0) RunTicks(due);
   if (StopRequest.load(std::memory_order_relaxed)) return;
   RunFrame();
 }

@@ -2,9 +2,12 @@
 // The tick clock: a worker thread that turns elapsed milliseconds into whole
 // ticks of a fixed rate, calls the current section's tick handler once per
 // tick and its frame handler once per pass, as fast as the processor allows.
+// The ticks due come from the tick account (shell/tick_clock.h): exactly
+// rate ticks per second over any span, whatever the length of a pass.
 #include <atomic>
 #include <cstdint>
 
+#include "shell/tick_clock.h"
 #include "show/handlers.h"
 
 namespace shell {
@@ -12,7 +15,7 @@ namespace shell {
 using MillisecondSource = std::uint32_t (*)();
 
 extern std::int32_t TickRate;                  // ticks per second
-extern std::uint32_t TickBase;                 // millisecond count up to which ticks are accounted
+extern TickAccount ClockAccount;               // the base time and the ticks run since it
 extern std::atomic<std::uint32_t> TickCount;   // ticks counted since start-up
 extern std::atomic<bool> TicksEnabled;
 extern std::atomic<bool> FramesEnabled;

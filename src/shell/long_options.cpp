@@ -1,7 +1,9 @@
 #include "shell/long_options.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <utility>
 
 #include "shell/shot_driver.h"
@@ -86,8 +88,11 @@ bool ReadSize(const std::string& text, std::int32_t& width, std::int32_t& height
 }  // namespace
 
 std::optional<std::uint32_t> SectionStartTick(const std::string& name) {
+  // Letters compare without case, like the original switches: only A to Z
+  // fold, so the locale plays no part.
+  const auto same = [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a + 32 : a) == b; };
   for (const auto& [section, tick] : SectionStarts) {
-    if (name == section) return tick;
+    if (std::equal(name.begin(), name.end(), section, section + std::strlen(section), same)) return tick;
   }
   return std::nullopt;
 }

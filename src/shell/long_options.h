@@ -45,7 +45,8 @@ struct LongOptions {
 std::string ParseLongOptions(const std::vector<std::string>& arguments, LongOptions& options);
 
 // The tick a section starts at, by its name ("title", "landscape", "showtitle",
-// "twirl", "warp", "tunnel", "water", "space"); nothing for another name.
+// "twirl", "warp", "tunnel", "water", "space", in any case); nothing for
+// another name.
 std::optional<std::uint32_t> SectionStartTick(const std::string& name);
 
 // The usage of every long option and the original switches.

@@ -75,6 +75,7 @@ bool HelpWanted() { return shell::HasSwitch("?") || shell::HasSwitch("h") || she
   std::string text = std::string("Midas Sound Error: ") +
                      platform::SoundErrorMessage(platform::SoundLastError());
   if (text.size() > 255) text.resize(255);
+  std::fputs("quorvane: the switch nosound plays the show without sound\n", stderr);
   platform::ShowMessageBox(text, platform::BoxIcon::Error);
   platform::SoundClose();
   Exit(ExitFailure);
@@ -301,11 +302,13 @@ int main(int argc, char** argv) {
 
   shell::PrepareShow();
   const std::uint32_t liveStart = FastForwardTo(options.From);
+  // The music's run-up to a later start takes a moment: done before the
+  // clock starts, so that picture and sound begin together.
+  if (SoundWanted() && liveStart > 0 && !platform::SoundSeekModule(MusicModule, liveStart, ShowTickRate))
+    ReportSoundError();
   shell::StartClock(ShowTickRate);
   shell::EnableShow();
   if (SoundWanted()) {
-    if (liveStart > 0 && !platform::SoundSeekModule(MusicModule, static_cast<double>(liveStart) / ShowTickRate))
-      ReportSoundError();
     MusicPlayHandle = platform::SoundPlayModule(MusicModule, true);
     if (MusicPlayHandle == 0) ReportSoundError();
   }

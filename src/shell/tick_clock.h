@@ -1,24 +1,30 @@
 #pragma once
-// The clock's tick arithmetic, apart from any thread or timer: how many ticks
-// of a fixed rate fell due by a millisecond count. The native clock thread
-// and the web page's animation-frame pass both call it.
+// The show's tick arithmetic: how many ticks of a fixed rate fall due by a
+// given millisecond count. Pure (no clock, no platform call), so the native
+// clock thread and the web page's animation-frame pass count ticks alike.
 #include <cstdint>
 
 namespace shell {
 
-// Ticks are counted from a base time that moves on by whole seconds only, so
-// the count is exact (60 per second at rate 60) and never drifts.
+// Ticks run since BaseMs. The clock has run floor((now - BaseMs) * rate / 1000)
+// ticks in all; BaseMs moves forward by whole seconds as Ticks passes
+// multiples of the rate, so the elapsed difference stays below a second plus
+// one pass and wraps cleanly with the 32-bit counter.
 struct TickAccount {
-  std::uint32_t BaseMs;  // millisecond count the ticks are counted from
-  std::int32_t Ticks;    // ticks already taken since BaseMs
+  std::uint32_t BaseMs = 0;
+  std::int32_t Ticks = 0;
 };
 
-// Starts counting at nowMs with no tick taken.
+// Starts counting at nowMs: no tick has run yet.
 void StartTickAccount(TickAccount& account, std::uint32_t nowMs);
 
-// The ticks that fell due since the last call: floor((nowMs - BaseMs) * rate
-// / 1000) minus those already taken. Takes them, and moves the base on by the
-// whole seconds that have passed. A count that went backwards gives 0.
+// Rates above this give no ticks: up to it, the ticks of the longest span
+// the 32-bit difference can hold (24.8 days) fit the result.
+constexpr std::int32_t MaxTickRate = 1000;
+
+// The ticks due at nowMs since the last call (0 or more), counted into the
+// account. Over any span the sum of the results is exactly
+// floor(elapsed ms * rate / 1000), whatever the spacing of the calls.
 std::int32_t TakeDueTicks(TickAccount& account, std::uint32_t nowMs, std::int32_t rate);
 
 }  // namespace shell

@@ -12,7 +12,7 @@
 #include "assets/images.h"
 #include "assets/objects.h"
 #include "effects/colour_tables.h"
-#include "effects/texture.h"
+#include "effects/texture_loader.h"
 #include "engine/draw_poly_list.h"
 #include "engine/poly_list.h"
 #include "engine/state.h"

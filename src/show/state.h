@@ -53,4 +53,10 @@ extern engine::Vector3 TunnelPositions[TunnelMeshCount - 1];
 extern Rotation SpaceRotations[5];
 extern engine::Vector3 SpacePositions[5];
 
+// Puts the show back where a fresh program starts it: every value above, the
+// morphing tree, the random generator and the current section's handlers
+// (none installed).
+// For tests, which run many starts in one process.
+void ResetShowState();
+
 }  // namespace show

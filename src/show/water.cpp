@@ -10,7 +10,7 @@
 #include "assets/images.h"
 #include "assets/objects.h"
 #include "effects/colour_tables.h"
-#include "effects/texture.h"
+#include "effects/texture_loader.h"
 #include "effects/water_ripple.h"
 #include "engine/draw_poly_list.h"
 #include "engine/draw_polygon.h"

@@ -88,7 +88,7 @@ TEST_F(ChecksumTest, AReadThatReachesTheEndChecksTheWholeMember) {
       // From the middle to the end: the bytes before the read count too.
       EXPECT_EQ(ReadRange(size / 2, size - size / 2), expected);
       // A read that stops short of the end cannot check anything.
-      EXPECT_EQ(ReadRange(0, 100), method == 1 ? DecodeStopped : 0);
+      EXPECT_EQ(ReadRange(0, 100), 0);
       CloseArchive(archive);
     }
   }

@@ -71,16 +71,12 @@ TEST_F(CompressedMemberTest, WholeAndPiecewiseReadsOfEveryMethod) {
     EXPECT_TRUE(AssetEof(file));
     // Pieces inside, at and across the 32768-byte window boundaries, and a
     // piece that runs to the member's end.
-    const std::int32_t shrunk = v.method == 1;
     for (const auto& [from, count] : std::vector<std::pair<std::int32_t, std::int32_t>>{
              {100, 100}, {32700, 68}, {32768, 10}, {32760, 40000}, {65535, 2}, {99990, 10}}) {
       SCOPED_TRACE(from);
       EXPECT_EQ(ReadAt(file, from, count, &error, &got), data.substr(from, count));
-      const bool toTheEnd = from + count == 100000;
-      // The unshrinker stops once the range is complete, which the layer
-      // reports as 309 with the bytes delivered and the position kept.
-      EXPECT_EQ(error, shrunk && !toTheEnd ? DecodeStopped : 0);
-      EXPECT_EQ(AssetPos(file), shrunk && !toTheEnd ? from : from + count);
+      EXPECT_EQ(error, 0);
+      EXPECT_EQ(AssetPos(file), from + count);
     }
     // Asking for more than is left delivers the rest.
     EXPECT_EQ(ReadAt(file, 99000, 5000, &error, &got), data.substr(99000));
@@ -134,9 +130,8 @@ using namespace assets;
 using fixture::MakeZip;
 using fixture::WriteFile;
 
-// A shrunk member can only be decoded whole, so the picture loaders must read
-// their file in one piece: both formats, from every method, give the pixels
-// and the palette that the writers stored.
+// Both picture formats, from every method, give the pixels and the palette
+// that the writers stored.
 TEST_F(CompressedMemberTest, PicturesLoadFromEveryMethod) {
   std::vector<Rgb565> pixels(64 * 40);
   std::vector<std::uint8_t> indices(64 * 40);

@@ -22,23 +22,24 @@ read -r _ peak < <(measure 0 400)
 echo "whole piece: peak $peak dBFS"
 awk -v p="$peak" 'BEGIN { exit !(p < 0) }' || fail "peak $peak dBFS clips"
 
-# The show's sections at 62.5 ticks per second, each window kept 0.3 s
-# inside its section so that a part change a little early or late does not
-# leak into the neighbour's figure.
+# The show's sections at 60 ticks per second, each window kept 0.3 s inside
+# its section so that a part change a little early or late does not leak
+# into the neighbour's figure. The ending is the last chord, from the show's
+# frozen frame (321.73 s) to the loop.
 declare -A rms
 while read -r name start end; do
   read -r level _ < <(measure "$start" "$end")
   rms[$name]=$level
   printf '%-10s %7.2f..%7.2f s  RMS %s dB\n' "$name" "$start" "$end" "$level"
 done <<'SECTIONS'
-intro       0.3   8.5
-landscape  10.5  92.2
-twirl      96.2 116.2
-grid      116.8 158.6
-tunnel    159.2 201.8
-water     202.4 259.4
-space     260.0 308.6
-ending    309.2 325.0
+intro       0.3  10.28
+landscape  10.88 96.03
+twirl     100.2  121.1
+grid      121.7  165.27
+tunnel    165.87 210.27
+water     210.87 270.27
+space     270.87 321.43
+ending    322.03 326.2
 SECTIONS
 
 # louder A B DB: section A must be at least DB decibels louder than B.

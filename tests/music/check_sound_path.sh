@@ -16,7 +16,9 @@ export SDL_DISKAUDIOFILE="$WORK_DIR/audio.raw"
 
 start_show
 window=$(wait_for main_window 30) || fail "no window: $(cat "$WORK_DIR/stderr")"
-sleep 8
+# The music starts with the show, after loading (slow on a busy machine).
+wait_for clock_running 120 >/dev/null || fail "the show did not start: $(cat "$WORK_DIR/stderr")"
+sleep 7
 send_keys "$window" space
 dismiss_box_and_expect 0
 [[ -s audio.raw ]] || fail "no audio output"
@@ -25,7 +27,7 @@ dismiss_box_and_expect 0
 # measure from the music's first sound on, over six seconds of the intro.
 sox -t raw -r 44100 -e signed -b 16 -c 2 audio.raw played.wav silence 1 0.01 0.5% trim 0 6 ||
   fail "sox on the capture"
-openmpt123 --quiet --render --end-time 8 qvane.mod >/dev/null 2>&1 || fail "openmpt123 render"
+openmpt123 --quiet --render --stereo 50 --end-time 8 qvane.mod >/dev/null 2>&1 || fail "openmpt123 render"
 sox qvane.mod.wav rendered.wav silence 1 0.01 0.5% trim 0 6 || fail "sox on the render"
 rms_db() { sox "$1" -n stats 2>&1 | awk '/RMS lev dB/ {print $4}'; }
 played=$(rms_db played.wav)

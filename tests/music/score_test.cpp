@@ -81,6 +81,26 @@ TEST(Score, ArrangeCutsPartsIntoPatterns) {
   EXPECT_EQ(FindEffect(second, SetSpeed, 6), nullptr);
 }
 
+// Rows stretched or shortened with SetSpeedFrom count in the part's ticks
+// and seconds, and Arrange writes each change into its row; the next part
+// restates its own speed after them.
+TEST(Score, SpeedChangesCountAndAreWrittenWhereTheyHold) {
+  std::vector<Part> parts;
+  parts.emplace_back("a", 5, 150, 70);
+  SetSpeedFrom(parts[0], 1, 10);
+  SetSpeedFrom(parts[0], 66, 11);
+  EXPECT_THROW(SetSpeedFrom(parts[0], 60, 7), std::logic_error);
+  EXPECT_THROW(SetSpeedFrom(parts[0], 70, 7), std::out_of_range);
+  EXPECT_EQ(PartTicks(parts[0]), 5 + 65 * 10 + 4 * 11);
+  EXPECT_DOUBLE_EQ(PartSeconds(parts[0], 150), (5 + 65 * 10 + 4 * 11) * 2.5 / 150);
+  parts.emplace_back("b", 10, 150, 4);
+  const Module m = Arrange(parts, {}, "t", nullptr);
+  EXPECT_NE(FindEffect(m.Patterns[0].Rows[0], SetSpeed, 5), nullptr);
+  EXPECT_NE(FindEffect(m.Patterns[0].Rows[1], SetSpeed, 10), nullptr);
+  EXPECT_NE(FindEffect(m.Patterns[1].Rows[2], SetSpeed, 11), nullptr);
+  EXPECT_NE(FindEffect(m.Patterns[2].Rows[0], SetSpeed, 10), nullptr);
+}
+
 TEST(Score, ArrangeNeedsAFreeEffectColumn) {
   std::vector<Part> parts;
   parts.emplace_back("crowded", 6, 125, 64);

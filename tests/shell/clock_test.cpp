@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,7 +45,7 @@ class ClockTest : public ::testing::Test {
     shell::ResetClock();
     FakeNow = 0xFFFFFF00u;  // close to the counter's wrap
     shell::TickRate = 60;
-    shell::TickBase = FakeNow;
+    shell::StartTickAccount(shell::ClockAccount, FakeNow);
     show::TickHandler = TickA;
     show::FrameHandler = FrameA;
     shell::TicksEnabled = true;
@@ -58,49 +59,82 @@ class ClockTest : public ::testing::Test {
   static std::int64_t Count(char c) { return std::count(Calls.begin(), Calls.end(), c); }
 };
 
-TEST_F(ClockTest, InstantHandlersCount62Or63TicksPerSecond) {
-  const std::uint32_t start = FakeNow;
-  for (int ms = 0; ms < 1000; ++ms) {
-    shell::ClockPass();
-    ++FakeNow;
+// Ticks due after `elapsed` ms at 60 per second, the clock's promise.
+std::uint32_t Due(std::uint32_t elapsed) { return static_cast<std::uint32_t>(std::uint64_t{elapsed} * 60 / 1000); }
+
+// 100 s of passes of one length (0: several passes per millisecond; "mix":
+// random lengths of 0 to 120 ms), starting 50 s before the millisecond
+// counter wraps: 6000 ticks in all, and after every pass exactly the ticks
+// due when it read the time, so the clock is never more than a pass late.
+TEST_F(ClockTest, KeepsSixtyTicksPerSecondWhateverThePassLengthAndAcrossTheWrap) {
+  constexpr std::int32_t Mix = -1;
+  for (const std::int32_t length : {0, 1, 15, 16, 17, 33, 50, 1000, Mix}) {
+    SCOPED_TRACE(length == Mix ? std::string("random mix") : std::to_string(length) + " ms passes");
+    shell::ResetClock();
+    shell::TicksEnabled = true;
+    shell::FramesEnabled = true;
+    show::TickHandler = TickA;
+    show::FrameHandler = nullptr;
+    Calls.clear();
+    const std::uint32_t start = 0xFFFFFFFFu - 50000u;
+    FakeNow = start;
+    shell::StartTickAccount(shell::ClockAccount, FakeNow);
+    std::mt19937 random(7);
+    std::int64_t passes = 0;
+    std::uint32_t elapsed = 0;
+    while (true) {
+      shell::ClockPass();
+      ++passes;
+      ASSERT_EQ(shell::TickCount.load(), Due(elapsed)) << "at " << elapsed << " ms";
+      if (elapsed == 100000) break;
+      std::uint32_t step = length == Mix ? random() % 121 : static_cast<std::uint32_t>(length);
+      if (length == 0) step = passes % 4 == 0 ? 1 : 0;
+      step = std::min(step, 100000 - elapsed);
+      elapsed += step;
+      FakeNow += step;
+    }
+    EXPECT_EQ(shell::TickCount.load(), 6000u);
+    EXPECT_EQ(Count('t'), 6000);
+    EXPECT_LT(FakeNow, start) << "the run crossed the counter's wrap";
   }
-  EXPECT_GE(shell::TickCount.load(), 62u);
-  EXPECT_LE(shell::TickCount.load(), 63u);
-  EXPECT_EQ(Count('f'), 1000);  // a frame on every pass
-  // One tick per pass advances the base 16 ms, not 16.67.
-  EXPECT_EQ(shell::TickBase - start, 16u * shell::TickCount.load());
 }
 
-TEST_F(ClockTest, FiftyMillisecondPassesRunThreeTicksEachAndKeepSixtyPerSecond) {
-  FrameMillis = 50;
-  shell::ClockPass();  // the first pass runs no tick and takes 50 ms
-  for (int pass = 0; pass < 120; ++pass) {
-    const std::uint32_t before = shell::TickCount.load();
-    const std::uint32_t base = shell::TickBase;
-    shell::ClockPass();
-    ASSERT_EQ(shell::TickCount.load() - before, 3u) << "pass " << pass;
-    ASSERT_EQ(shell::TickBase - base, 50u) << "pass " << pass;
-  }
-  EXPECT_EQ(shell::TickCount.load(), 360u);  // six seconds
-}
-
-TEST_F(ClockTest, BaseAdvancesWholeMillisecondsPerCatchUp) {
+TEST_F(ClockTest, APassCatchesUpWithTheTicksItsLengthCallsFor) {
   const struct {
     std::uint32_t Elapsed;
     std::uint32_t Ticks;
-    std::uint32_t BaseStep;
-  } cases[] = {{16, 0, 0}, {17, 1, 16}, {33, 1, 16}, {34, 2, 33}, {50, 3, 50}, {1000, 60, 1000}};
+  } cases[] = {{0, 0}, {16, 0}, {17, 1}, {33, 1}, {34, 2}, {50, 3}, {1000, 60}, {86400000, 5184000}};
   for (const auto& c : cases) {
     shell::TickCount = 0;
-    shell::TickBase = FakeNow;
+    shell::StartTickAccount(shell::ClockAccount, FakeNow);
     Calls.clear();
     FakeNow += c.Elapsed;
     shell::ClockPass();
     EXPECT_EQ(shell::TickCount.load(), c.Ticks) << c.Elapsed << " ms";
-    EXPECT_EQ(shell::TickBase, FakeNow - c.Elapsed + c.BaseStep) << c.Elapsed << " ms";
     EXPECT_EQ(Count('t'), c.Ticks) << c.Elapsed << " ms";
     EXPECT_EQ(Calls.back(), 'f') << "a pass always ends with a frame";
   }
+}
+
+// The fraction of a tick that one pass leaves carries into the next: three
+// passes of 17, 17 and 16 ms run 1, 1 and 1 ticks (50 ms: 3), and the
+// account's base moves by whole seconds only.
+TEST(TickAccount, CarriesTheFractionAndMovesItsBaseByWholeSeconds) {
+  shell::TickAccount account;
+  shell::StartTickAccount(account, 0xFFFFFFF0u);
+  std::uint32_t now = 0xFFFFFFF0u;
+  std::vector<std::int32_t> due;
+  for (const std::uint32_t step : {17u, 17u, 16u, 949u, 1u, 1000u}) {
+    now += step;
+    due.push_back(shell::TakeDueTicks(account, now, 60));
+  }
+  EXPECT_EQ(due, (std::vector<std::int32_t>{1, 1, 1, 56, 1, 60}));
+  EXPECT_EQ(account.BaseMs, 0xFFFFFFF0u + 2000u);
+  EXPECT_EQ(account.Ticks, 0);
+  // Reading the same time again, or an earlier one, runs nothing.
+  EXPECT_EQ(shell::TakeDueTicks(account, now, 60), 0);
+  EXPECT_EQ(shell::TakeDueTicks(account, now - 5, 60), 0);
+  EXPECT_EQ(shell::TakeDueTicks(account, now + 17, 60), 1);
 }
 
 TEST_F(ClockTest, DisabledTicksAreCountedWithoutCallsAndDisabledFramesAreNotDrawn) {

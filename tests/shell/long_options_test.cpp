@@ -54,8 +54,11 @@ TEST(LongOptions, SectionsStartAtTheirTicks) {
       {"warp", 7284},   {"tunnel", 9934},   {"water", 12634},    {"space", 16234},
   };
   for (const auto& [name, tick] : starts) EXPECT_EQ(shell::SectionStartTick(name), tick) << name;
-  EXPECT_FALSE(shell::SectionStartTick("Space"));
-  EXPECT_FALSE(shell::SectionStartTick(""));
+  // Any case, like the switches; nothing more or less than the name.
+  for (const char* name : {"WATER", "Water", "wAtEr"}) EXPECT_EQ(shell::SectionStartTick(name), 12634u) << name;
+  EXPECT_EQ(Parse({"--from", "SPACE"}).From, 16234u);
+  for (const char* name : {"", "wate", "waters", "water ", "w\xC3\x84ter"})
+    EXPECT_FALSE(shell::SectionStartTick(name)) << name;
 }
 
 TEST(LongOptions, RefusesWhatCannotBeMeant) {

@@ -90,9 +90,9 @@ for tick in $FROM 635 $TO; do
   cmp -s "video-$tick.rgb" "shot-$tick.rgb" || fail "the frame after tick $tick differs from --shot $tick"
 done
 
-# openmpt123 from the start (a seek lands on a row, not on a sample), cut at
-# the span's first sample.
-openmpt123 --batch --quiet --no-float --samplerate 48000 --end-time $((TO / 60 + 2)) -o reference.wav --force \
+# openmpt123 from the start at the show's stereo separation (a seek lands on
+# a row, not on a sample), cut at the span's first sample.
+openmpt123 --batch --quiet --no-float --stereo 50 --samplerate 48000 --end-time $((TO / 60 + 2)) -o reference.wav --force \
   "$QV_DATA/qvane.mod" >/dev/null || fail "openmpt123"
 ffmpeg -v error -i reference.wav -af "atrim=start_sample=$((FROM * 800)):end_sample=$(((TO + 1) * 800))" \
   -f s16le reference.raw || fail "cannot cut the reference"

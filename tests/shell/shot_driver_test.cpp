@@ -67,6 +67,9 @@ std::string RecordShot(const std::string& path, const Rgb565* client) {
 }
 
 TEST(RunShots, WritesTheFrameThatFollowsEachRequestedTick) {
+  Paths.clear();
+  FirstViewPixels.clear();
+  BandsBlack.clear();
   frame::InitFrameBuffer();
   frame::SetBlitSink(shell::ShotSink);
   shell::ResetClock();

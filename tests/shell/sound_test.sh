@@ -21,6 +21,36 @@ grep -q '^Midas Sound Error: .*qvane.mod' "$WORK_DIR/stderr" || fail "error text
 [[ -e audio.raw ]] || fail "the sound layer did not open the audio device before loading the module"
 rm -f audio.raw
 
+# A qvane.mod that is no module says what it holds; one more line on stderr
+# says that nosound plays without sound.
+expect_module_refused() {
+  local holds=$1
+  start_show
+  dismiss_box_and_expect 6
+  grep -qx "Midas Sound Error: invalid module qvane.mod: $holds" "$WORK_DIR/stderr" ||
+    fail "qvane.mod holding $holds: $(cat "$WORK_DIR/stderr")"
+  grep -qx 'quorvane: the switch nosound plays the show without sound' "$WORK_DIR/stderr" ||
+    fail "no word of nosound: $(cat "$WORK_DIR/stderr")"
+}
+: >qvane.mod
+expect_module_refused "the file is empty"
+printf 'Not a module at all,\njust a few lines of text.\n' >qvane.mod
+expect_module_refused "text, not a tracker module"
+convert -size 64x64 xc:blue png:qvane.mod
+expect_module_refused "a PNG picture, not a tracker module"
+convert -size 64x64 xc:blue pcx:qvane.mod
+expect_module_refused "a PCX picture, not a tracker module"
+rm -f qvane.mod audio.raw
+
+# No audio device at all (ALSA without a configuration): the audio libraries'
+# own complaints stay unsaid; the box's text and the line about nosound are
+# all there is.
+SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$WORK_DIR/no-alsa.conf" start_show
+dismiss_box_and_expect 6
+grep -q '^Midas Sound Error: ' "$WORK_DIR/stderr" || fail "no audio device: $(cat "$WORK_DIR/stderr")"
+[[ $(grep -cv '^Midas Sound Error: \|^quorvane: the switch nosound plays the show without sound$' "$WORK_DIR/stderr") -eq 0 ]] ||
+  fail "no audio device: more than the box and one line: $(cat "$WORK_DIR/stderr")"
+
 use_show_data
 "$WRITE_MODULE" qvane.mod || fail "writing the module"
 start_show

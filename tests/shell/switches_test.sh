@@ -27,6 +27,23 @@ for argument in help2 /?x '' hh /-h; do
   grep -qx 'Register Window Class failed' "$WORK_DIR/stderr" || fail "$argument: $(cat "$WORK_DIR/stderr")"
 done
 
+# Without a display the message names the display tried, and nothing else is
+# said: no library's warning (Wayland's about XDG_RUNTIME_DIR) comes first.
+# A section's name after --from counts in any case.
+expect_no_display() {
+  local what=$1 cause=$2 code
+  shift 2
+  "$@" 2>"$WORK_DIR/stderr"
+  code=$?
+  [[ $code -eq 6 ]] || fail "$what: exit code $code"
+  [[ $(cat "$WORK_DIR/stderr") == "no display: $cause"$'\n''Register Window Class failed' ]] ||
+    fail "$what: $(cat "$WORK_DIR/stderr")"
+}
+expect_no_display "DISPLAY unset" "DISPLAY is not set" \
+  env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "$QV_BIN" --from WATER nosound
+expect_no_display "no server at DISPLAY" "cannot open display :9871" \
+  env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR DISPLAY=:9871 "$QV_BIN" --from Space
+
 # The long options "--help" and "--version" answer on stdout with 0, display
 # or not; a usage error of a long option prints the usage on stderr with 2.
 for argument in --help --version; do

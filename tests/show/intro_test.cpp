@@ -4,6 +4,7 @@
 
 #include "effects/colour_tables.h"
 #include "show/intro.h"
+#include "show_state_test.h"
 
 namespace {
 
@@ -13,7 +14,9 @@ struct CrossfadeCase {
   Rgb565 Expected;
 };
 
-TEST(Crossfade, EndsCopyAndMiddleRoundsDown) {
+class Crossfade : public show_test::ShowStateTest {};
+
+TEST_F(Crossfade, EndsCopyAndMiddleRoundsDown) {
   const CrossfadeCase cases[] = {
       {0x1234, 0xFFFF, 0, 0x1234},
       {0x1234, 0xFFFF, -5, 0x1234},
@@ -33,7 +36,7 @@ TEST(Crossfade, EndsCopyAndMiddleRoundsDown) {
   }
 }
 
-TEST(Crossfade, WritesExactlyTheByteCount) {
+TEST_F(Crossfade, WritesExactlyTheByteCount) {
   std::vector<Rgb565> out(6, 0x5555);
   const std::vector<Rgb565> a(6, 0), b(6, 0xFFFF);
   for (const std::int32_t t : {0, 100, 255}) {

@@ -19,6 +19,7 @@
 #include "show/random.h"
 #include "show/sections.h"
 #include "show/state.h"
+#include "show_state_test.h"
 
 namespace engine {
 bool operator==(const Vector3& a, const Vector3& b) { return a.X == b.X && a.Y == b.Y && a.Z == b.Z; }
@@ -73,10 +74,11 @@ struct ShowStatics {
   }
 };
 
-class LandscapeFrames : public ::testing::Test {
+class LandscapeFrames : public show_test::ShowStateTest {
  protected:
   void TearDown() override { statics.Restore(); }
   void SetUp() override {
+    ShowStateTest::SetUp();
     frame::InitFrameBuffer();
     frame::LetterboxMode = true;
     engine::InitEngine();
@@ -158,7 +160,9 @@ TEST_F(LandscapeFrames, CameraHoldsItsLastPlaceUntilTheFirstFlash) {
   EXPECT_EQ(engine::CameraTarget, target);
 }
 
-TEST(LandscapeFlashes, LightAndCameraFollowTheTable) {
+class LandscapeFlashes : public show_test::ShowStateTest {};
+
+TEST_F(LandscapeFlashes, LightAndCameraFollowTheTable) {
   struct Case {
     std::int32_t Tick, Range, Flash;  // Flash -1: the camera stays
   };

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "show_state_test.h"
+
 namespace {
 
 // The states from 0 on are 998, 997002, 6009, 997965, 967083, 146937, 643686:
 // the first value handed out comes from the fifth.
-TEST(Random, FirstValueComesFromTheFifthState) {
+class Random : public show_test::ShowStateTest {};
+
+TEST_F(Random, FirstValueComesFromTheFifthState) {
   show::RandomState = show::RandomStartState;
   EXPECT_EQ(show::Random(1000003), 967083);
   EXPECT_EQ(show::Random(1000), 937);
@@ -15,7 +19,7 @@ TEST(Random, FirstValueComesFromTheFifthState) {
   EXPECT_EQ(show::Random(80), 967083 % 80);
 }
 
-TEST(Random, StaysInRangeAndNeverDividesByZero) {
+TEST_F(Random, StaysInRangeAndNeverDividesByZero) {
   show::RandomState = show::RandomStartState;
   for (int i = 0; i < 10000; ++i) {
     const std::int32_t n = 1 + i % 400;

@@ -10,6 +10,7 @@
 #include "show/meshes.h"
 #include "show/sections.h"
 #include "show/state.h"
+#include "show_state_test.h"
 
 namespace {
 
@@ -24,9 +25,11 @@ struct Section {
   std::uint32_t Length;
 };
 
-// The whole chain in one walk: the counters are the show's statics and are
-// never reset, exactly as in a run of the program.
-TEST(Chain, RunsTheTenSectionsInOrderWithTheirUpdatesAndTransitions) {
+// The whole chain in one walk from a fresh start: the counters are the show's
+// statics and are never reset on the way, exactly as in a run of the program.
+class Chain : public show_test::ShowStateTest {};
+
+TEST_F(Chain, RunsTheTenSectionsInOrderWithTheirUpdatesAndTransitions) {
   using namespace show;
   frame::InitFrameBuffer();
   shell::ResetClock();
@@ -52,7 +55,7 @@ TEST(Chain, RunsTheTenSectionsInOrderWithTheirUpdatesAndTransitions) {
   // section's end: the third tick already goes to the crossfade.
   for (int i = 0; i < 548; ++i) Tick();
   shell::TickRate = 60;
-  shell::TickBase = FakeNow;
+  shell::StartTickAccount(shell::ClockAccount, FakeNow);
   FakeNow += 50;
   shell::ClockPass();
   EXPECT_EQ(shell::TickCount.load(), 551u);

@@ -20,6 +20,7 @@
 #include "show/random.h"
 #include "show/sections.h"
 #include "show/state.h"
+#include "show_state_test.h"
 
 namespace {
 
@@ -27,9 +28,10 @@ using namespace show;
 
 constexpr Rgb565 Untouched = 0x1234;
 
-class SpaceFrameTest : public ::testing::Test {
+class SpaceFrameTest : public show_test::ShowStateTest {
  protected:
   void SetUp() override {
+    ShowStateTest::SetUp();
     frame::InitFrameBuffer();
     frame::LetterboxMode = true;
     engine::InitEngine();

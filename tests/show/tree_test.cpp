@@ -8,6 +8,7 @@
 #include "show/intro.h"
 #include "show/tree.h"
 #include "effects/sprites.h"
+#include "show_state_test.h"
 
 namespace {
 
@@ -15,9 +16,12 @@ bool SameShape(const show::TreeShape& a, const show::TreeShape& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-class TreeTest : public ::testing::Test {
+class TreeTest : public show_test::ShowStateTest {
  protected:
-  void SetUp() override { engine::InitTrigTables(); }
+  void SetUp() override {
+    ShowStateTest::SetUp();
+    ShowStateTest::SetUp();
+    engine::InitTrigTables(); }
 };
 
 TEST_F(TreeTest, MorphHitsThePresetsExactly) {

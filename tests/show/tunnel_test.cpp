@@ -18,13 +18,14 @@
 #include "show/sections.h"
 #include "show/state.h"
 #include "show/tunnel.h"
+#include "show_state_test.h"
 
 namespace {
 
 constexpr Rgb565 PortraitColour = 0x07E0;
 constexpr Rgb565 CaptionColour = 0xF800;
 
-struct TunnelScene : ::testing::Test {
+struct TunnelScene : show_test::ShowStateTest {
   std::vector<Rgb565> glow = std::vector<Rgb565>(128 * 128, 0);  // sparks add nothing
   std::vector<Rgb565> glowPlate = std::vector<Rgb565>(210 * 95);
   std::vector<std::uint8_t> glowImage = std::vector<std::uint8_t>(210 * 96, 200);
@@ -32,6 +33,7 @@ struct TunnelScene : ::testing::Test {
   std::vector<Rgb565> caption = std::vector<Rgb565>(524 * 100, CaptionColour);
 
   void SetUp() override {
+    ShowStateTest::SetUp();
     frame::InitFrameBuffer();
     frame::LetterboxMode = true;
     engine::InitEngine();

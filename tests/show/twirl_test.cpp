@@ -6,6 +6,7 @@
 #include "show/state.h"
 #include "show/twirl.h"
 #include "show/warp_grid.h"
+#include "show_state_test.h"
 
 namespace {
 
@@ -13,7 +14,9 @@ struct GridCase {
   std::int32_t Ticks, I, J, X, Y;
 };
 
-TEST(TwirlGrid, WorkedPoints) {
+class TwirlGrid : public show_test::ShowStateTest {};
+
+TEST_F(TwirlGrid, WorkedPoints) {
   const GridCase cases[] = {
       {0, 20, 11, 320, 180}, {0, 0, 0, 354, 119},   {0, 40, 22, 286, 241}, {0, 21, 11, 320, 189},
       {300, 0, 0, 304, 145}, {300, 40, 0, 358, 185}, {777, 20, 11, 320, 180},
@@ -27,7 +30,7 @@ TEST(TwirlGrid, WorkedPoints) {
   show::TwirlTicks = 0;
 }
 
-TEST(TwirlGrid, EveryPointInsideThePicture) {
+TEST_F(TwirlGrid, EveryPointInsideThePicture) {
   for (std::int32_t t = 0; t < 1290; t += 7) {
     show::TwirlTicks = t;
     show::ComputeTwirlGrid();
@@ -51,7 +54,9 @@ std::vector<Rgb565> PositionPicture() {
   return source;
 }
 
-TEST(WarpBlock, SamplesFloorOfTheBilinearCoordinates) {
+class WarpBlock : public show_test::ShowStateTest {};
+
+TEST_F(WarpBlock, SamplesFloorOfTheBilinearCoordinates) {
   frame::InitFrameBuffer();
   const std::vector<Rgb565> source = PositionPicture();
   struct Corners {

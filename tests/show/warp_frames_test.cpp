@@ -17,6 +17,7 @@
 #include "show/twirl.h"
 #include "show/warp.h"
 #include "show/warp_grid.h"
+#include "show_state_test.h"
 
 namespace {
 
@@ -67,9 +68,10 @@ std::string FirstDifference(const std::vector<Rgb565>& got, const std::vector<Rg
   return "";
 }
 
-class WarpFrames : public ::testing::Test {
+class WarpFrames : public show_test::ShowStateTest {
  protected:
   void SetUp() override {
+    ShowStateTest::SetUp();
     frame::InitFrameBuffer();
     frame::LetterboxMode = true;
     engine::InitEngine();

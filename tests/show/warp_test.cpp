@@ -7,10 +7,13 @@
 #include "show/state.h"
 #include "show/twirl.h"
 #include "show/warp.h"
+#include "show_state_test.h"
 
 namespace {
 
-TEST(WobbleGrid, RestingPhases) {
+class WobbleGrid : public show_test::ShowStateTest {};
+
+TEST_F(WobbleGrid, RestingPhases) {
   engine::InitTrigTables();
   for (auto& p : show::WarpPhases) p = 0;
   show::ComputeWobbleGrid();
@@ -23,7 +26,9 @@ TEST(WobbleGrid, RestingPhases) {
   }
 }
 
-TEST(WarpBlockShaded, LevelRunsAcrossTheBlock) {
+class WarpBlockShaded : public show_test::ShowStateTest {};
+
+TEST_F(WarpBlockShaded, LevelRunsAcrossTheBlock) {
   frame::InitFrameBuffer();
   // Shade table whose entry is its own level, and a source of index 0.
   std::vector<Rgb565> shades(65536);

@@ -8,6 +8,7 @@
 
 #include "effects/water_ripple.h"
 #include "show/sections.h"
+#include "show_state_test.h"
 
 namespace {
 
@@ -15,12 +16,13 @@ using namespace show;
 
 constexpr std::int32_t Cells = 640 * 360;
 
-class WaterTickTest : public ::testing::Test {
+class WaterTickTest : public show_test::ShowStateTest {
  protected:
   std::vector<std::int32_t> next = std::vector<std::int32_t>(Cells, 0);
   std::vector<std::int32_t> last = std::vector<std::int32_t>(Cells, 0);
 
   void SetUp() override {
+    ShowStateTest::SetUp();
     effects::RippleNext = next.data();
     effects::RippleLast = last.data();
     BuildBounceTable();
@@ -54,7 +56,9 @@ class WaterTickTest : public ::testing::Test {
   }
 };
 
-TEST(BounceTable, RisesFallsAndBouncesToRest) {
+class BounceTableTest : public show_test::ShowStateTest {};
+
+TEST_F(BounceTableTest, RisesFallsAndBouncesToRest) {
   BuildBounceTable();
   EXPECT_EQ(BounceTable[0], 1);
   EXPECT_EQ(BounceTable[1], -19);

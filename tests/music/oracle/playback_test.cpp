@@ -59,69 +59,148 @@ TEST(Playback, LibopenmptReadsTheModuleWithoutComplaint) {
   EXPECT_GE(openmpt_module_get_duration_seconds(player.Module), 5 * 60 + 25.0);
 }
 
-// Each part starts where its section of the show starts. The show's clock
-// runs 62.5 ticks per second on a fast machine (a tick every 16 ms); these
-// are the sections' first ticks, summed from their lengths.
+// The show's clock: 60 ticks per second. The sections' first ticks, summed
+// from their lengths, and where the part written for each must begin.
+constexpr double TicksPerSecond = 60.0;
+constexpr std::pair<const char*, int> Sections[] = {
+    {"intro", 0},            // makers' title; the crossfade at 550 is inside
+    {"landscape", 635},      // 550 + 85
+    {"show title", 5780},    // + 5145 landscape; the fade to white is inside
+    {"twirl", 5994},         // + 150 + 64
+    {"grid warp", 7284},     // + 1290
+    {"tunnel", 9934},        // + 2650
+    {"water", 12634},        // + 2700
+    {"space", 16234},        // + 3600
+    {"ending", 19304},       // + 3070: the show's last tick, its frozen frame
+};
+
+// The whole first pass as libopenmpt plays it, in steps of a millisecond:
+// both channels, and the order position playing at the end of each step.
+struct Pass {
+  static constexpr std::size_t Step = 44;  // frames, 1 ms at 44.1 kHz
+  std::vector<float> Left, Right;
+  std::vector<std::int32_t> Orders;  // one per step
+};
+
+Pass RenderPass(int stereoSeparation) {
+  Player player(ForgeModule());
+  Pass pass;
+  if (player.Module == nullptr) return pass;
+  openmpt_module_set_render_param(player.Module, OPENMPT_MODULE_RENDER_STEREOSEPARATION_PERCENT, stereoSeparation);
+  const std::size_t frames = static_cast<std::size_t>(openmpt_module_get_duration_seconds(player.Module) * Player::Rate);
+  pass.Left.resize(frames + Pass::Step);
+  pass.Right.resize(frames + Pass::Step);
+  std::size_t done = 0;
+  while (done + Pass::Step <= pass.Left.size()) {
+    const std::size_t got = openmpt_module_read_float_stereo(player.Module, Player::Rate, Pass::Step, &pass.Left[done], &pass.Right[done]);
+    if (got == 0) break;
+    done += got;
+    pass.Orders.push_back(openmpt_module_get_current_order(player.Module));
+  }
+  pass.Left.resize(done);
+  pass.Right.resize(done);
+  return pass;
+}
+
+const Pass& Played() {
+  static const Pass pass = RenderPass(100);
+  return pass;
+}
+
+// Each part starts with its section: the time at which the player reaches
+// the part's first pattern, measured while it renders, within 20 ms of the
+// section's first tick at 60 ticks per second.
 TEST(Playback, PartsStartWithTheShowsSections) {
-  const std::pair<const char*, int> sections[] = {
-      {"intro", 0},            // makers' title; the crossfade at 550 is inside
-      {"landscape", 635},      // 550 + 85
-      {"show title", 5780},    // + 5145 landscape; the fade to white is inside
-      {"twirl", 5994},         // + 150 + 64
-      {"grid warp", 7284},     // + 1290
-      {"tunnel", 9934},        // + 2650
-      {"water", 12634},        // + 2700
-      {"space", 16234},        // + 3600
-      {"ending", 19304},       // + 3070: the show's last tick
-  };
   std::vector<PartPlan> plan;
-  const std::vector<std::uint8_t> bytes = WriteModule(ComposeModule(&plan));
-  Player player(bytes);
-  ASSERT_NE(player.Module, nullptr);
-  ASSERT_EQ(plan.size(), std::size(sections));
+  ComposeModule(&plan);
+  const Pass& pass = Played();
+  ASSERT_FALSE(pass.Orders.empty());
+  ASSERT_EQ(plan.size(), std::size(Sections));
   for (std::size_t i = 0; i < plan.size(); ++i) {
-    const auto& [name, tick] = sections[i];
+    const auto& [name, tick] = Sections[i];
     EXPECT_EQ(plan[i].Name, name);
-    const double played = openmpt_module_set_position_order_row(player.Module, plan[i].Order, 0);
-    // Our own timing model agrees with the player's...
-    EXPECT_NEAR(played, plan[i].Start, 0.05) << name;
-    // ...and the part begins within a second of its section.
-    EXPECT_NEAR(played, tick * 0.016, 1.0) << name;
-    std::printf("%-10s order %2d  starts %7.2f s  (section %7.2f s)  lasts %6.2f s\n", name, plan[i].Order,
-                played, tick * 0.016, plan[i].Seconds);
+    std::size_t step = 0;
+    while (step < pass.Orders.size() && pass.Orders[step] < plan[i].Order) ++step;
+    ASSERT_LT(step, pass.Orders.size()) << name << " never plays";
+    // The order changed within this step: its start lies in the step.
+    const double played = static_cast<double>(step * Pass::Step) / Player::Rate;
+    const double section = tick / TicksPerSecond;
+    EXPECT_NEAR(played, section, 0.020) << name;
+    EXPECT_NEAR(played, plan[i].Start, 0.002) << name << ": our own timing model disagrees with the player";
+    std::printf("%-10s order %2d  starts %8.3f s  (section %8.3f s)  lasts %7.3f s\n", name, plan[i].Order, played,
+                section, plan[i].Seconds);
   }
 }
 
-// The impact sound lands on the show's big moments: the landscape's five
-// flashes (their brightest ticks 3600, 3650, ... 3800 of the landscape), the
-// show title coming out of white, and the asteroid striking the moon (tick
-// 2550 of the space section).
-TEST(Playback, ImpactsLandOnTheBigMoments) {
-  const Module module = ComposeModule(nullptr);
-  Player player(WriteModule(module));
-  ASSERT_NE(player.Module, nullptr);
-  std::vector<double> impacts;
-  for (std::size_t order = 0; order < module.Order.size(); ++order) {
-    const Pattern& pattern = module.Patterns[static_cast<std::size_t>(module.Order[order])];
-    for (int row = 0; row < RowsPerPattern; ++row) {
-      for (const Cell& cell : pattern.Rows[static_cast<std::size_t>(row)]) {
-        if (cell.Note != 0 && cell.Sample == Impact) {
-          impacts.push_back(openmpt_module_set_position_order_row(player.Module, static_cast<std::int32_t>(order), row));
-        }
+// The hits land on the show's big moments, measured on the sound: the
+// landscape's five flashes (their brightest ticks 3600, 3650, ... 3800 of
+// the landscape), the show title coming out of white, the asteroid striking
+// the moon (tick 2550 of the space section) and the last chord on the
+// frozen frame. Each hit opens with a crash, a burst of noise: the hit is
+// the step (1 ms) at which the energy of the sound's first difference (its
+// treble) over the next 5 steps rises most over the 40 before, looked for
+// within 0.3 s of the moment. It must lie within one tick of the moment.
+TEST(Playback, HitsLandOnTheirTicks) {
+  const Pass& pass = Played();
+  constexpr std::size_t Step = Pass::Step;
+  const std::size_t steps = pass.Left.size() / Step;
+  ASSERT_GT(steps, 0u);
+  std::vector<double> treble(steps);
+  for (std::size_t k = 0; k < steps; ++k) {
+    double e = 0.0;
+    for (std::size_t i = std::max<std::size_t>(k * Step, 1); i < (k + 1) * Step; ++i) {
+      const double l = pass.Left[i] - pass.Left[i - 1];
+      const double r = pass.Right[i] - pass.Right[i - 1];
+      e += l * l + r * r;
+    }
+    treble[k] = e;
+  }
+  auto mean = [&](std::size_t from, std::size_t to) {
+    double sum = 0.0;
+    for (std::size_t k = from; k < to; ++k) sum += treble[k];
+    return sum / static_cast<double>(to - from);
+  };
+  const int moments[] = {635 + 3600, 635 + 3650, 635 + 3700, 635 + 3750, 635 + 3800, 5780, 16234 + 2550, 19304};
+  for (const int tick : moments) {
+    const double at = tick / TicksPerSecond;
+    const auto centre = static_cast<std::size_t>(at * Player::Rate / Step);
+    ASSERT_LT(centre + 305, steps);
+    std::size_t best = 0;
+    double bestRise = 0.0;
+    for (std::size_t k = centre - 300; k < centre + 300; ++k) {
+      const double rise = mean(k, k + 5) / (mean(k - 40, k) + 1e-12);
+      if (rise > bestRise) {
+        bestRise = rise;
+        best = k;
       }
     }
+    const double heard = static_cast<double>(best * Step) / Player::Rate;
+    std::printf("tick %5d at %8.3f s: hit heard at %8.3f s (%+.1f ms, treble x%.1f)\n", tick, at, heard,
+                (heard - at) * 1000.0, bestRise);
+    EXPECT_NEAR(heard, at, 1.0 / TicksPerSecond) << "the hit for tick " << tick;
   }
-  const std::pair<int, double> moments[] = {
-      {635 + 3600, 0.15}, {635 + 3650, 0.15}, {635 + 3700, 0.15}, {635 + 3750, 0.15}, {635 + 3800, 0.15},
-      {5780, 0.5},          // show title
-      {16234 + 2550, 0.5},  // the impact in space
-  };
-  for (const auto& [tick, tolerance] : moments) {
-    const double at = tick * 0.016;
-    double nearest = 1e9;
-    for (double t : impacts) nearest = std::min(nearest, std::fabs(t - at));
-    EXPECT_LE(nearest, tolerance) << "no impact near " << at << " s";
-  }
+}
+
+double Decibels(const std::vector<float>& samples) {
+  double sum = 0.0;
+  for (const float v : samples) sum += static_cast<double>(v) * v;
+  return 10.0 * std::log10(sum / static_cast<double>(samples.size()) + 1e-30);
+}
+
+// Left and right carry the same weight over the piece: with the format's
+// hard panning (channels 1 and 4 left, 2 and 3 right) and as the show plays
+// it, at half the stereo separation.
+TEST(Playback, LeftAndRightAreBalanced) {
+  const Pass& hard = Played();
+  const Pass half = RenderPass(50);
+  ASSERT_FALSE(hard.Left.empty());
+  ASSERT_FALSE(half.Left.empty());
+  const double hardDifference = Decibels(hard.Left) - Decibels(hard.Right);
+  const double halfDifference = Decibels(half.Left) - Decibels(half.Right);
+  std::printf("left - right: %+.2f dB hard panned, %+.2f dB at 50%% separation\n", hardDifference, halfDifference);
+  EXPECT_LE(std::fabs(hardDifference), 1.5);
+  EXPECT_LE(std::fabs(halfDifference), 1.5);
+  EXPECT_LT(std::fabs(halfDifference), std::fabs(hardDifference) + 1e-9);
 }
 
 // After the module loops, the start sounds as it did the first time: speed,

@@ -27,7 +27,7 @@ void AddSpaceMembers(Pack& pack) {
   using namespace objects;
   AddObjectFile(pack, "space/space.v3d", {MakeEarth(), MakeMoon(), MakeSun(), MakeSky()}, Method::Deflated);
   AddObjectFile(pack, "space/moon.v3d", {MakeDamagedMoon()}, Method::Imploded, ImplodeLarge);
-  AddObjectFile(pack, "space/ast.v3d", {MakeAsteroid()}, Method::Imploded);
+  AddObjectFile(pack, "space/ast.v3d", {MakeAsteroid()}, Method::Shrunk);
 
   AddPcx(pack, "space/earth.pcx", PaintEarth(), Method::Deflated);
   AddPcx(pack, "space/moon.pcx", PaintMoonSurface(), Method::Imploded, ImplodeLarge | ImplodeLiterals);

@@ -16,7 +16,7 @@ void AddTunnelMembers(Pack& pack) {
   objects::ToMesh(objects::MakeTunnelSky(rings.back()), meshes[1], true, "tunnel sky");
   AddObjects(pack, "tunnel/tunnel.v3d", {meshes.get(), 2}, 2, Method::Deflated);
   objects::ToMesh(objects::MakeTunnelBall(), meshes[0], true, "tunnel ball");
-  AddObjects(pack, "tunnel/ball.v3d", {meshes.get(), 1}, 1, Method::Imploded, 0);
+  AddObjects(pack, "tunnel/ball.v3d", {meshes.get(), 1}, 1, Method::Stored);
   objects::ToMesh(objects::MakeAtom(), meshes[0], true, "atom");
   AddObjects(pack, "tunnel/atom.v3d", {meshes.get(), 1}, 1, Method::Imploded, ImplodeLiterals);
 

@@ -6,27 +6,37 @@
 #include "music/instruments.h"
 #include "music/score.h"
 
-/* The piece: A minor, four channels (drums left, bass and lead right, chords
-   left), one part per section of the show, each part timed by its own tempo
-   to begin where its section begins:
+/* The piece: A minor, four channels, one part per section of the show. The
+   tempo is 150 throughout, which makes a tick of the module 2.5 / 150 s =
+   1/60 s, exactly one tick of the show's clock: every part lasts exactly
+   its section's ticks (the composition checks it), every hit lands on the
+   tick of the moment it is written for, and each part takes its own pace
+   from its speed (ticks per row; a row is a sixteenth note):
 
-     intro       94 bpm   Am F C G, the pad swells, a riser leads in
-     landscape  125 bpm   Am F C G; the main theme (motif a and its answer),
-                          then theme B over F G Em Am F G E E; five hits at
-                          speed 5 (a hit every 0.8 s) for the flashes; the
-                          theme again, a riser into
-     show title 125 bpm   one big hit on A and a short break, a tom fill
-     twirl      116 bpm   Dm Am Dm E Dm Am F E, a half-time groove with chip
-                          stabs, a bell motif
-     grid warp  116 bpm   Dm Am F E, the groove fills up, motif c on the lead
-     tunnel     150 bpm   Am G F E, octave bass, sixteenth hats, the lead's
-                          arpeggio riff and the theme's head
-     water      100 bpm   F Em Dm Am, two bars each: pad, bell and its echo,
-                          no snare
-     space      130 bpm   Am F C G; the theme returns, a snare roll and a
-                          riser to the impact, then theme B's climax
-     ending     110 bpm   Am F C G Am F G E, thinning out; the E leads back
-                          into the intro's Am when the module loops. */
+     intro      speed 10,  90 bpm   Am F C G, the pad swells, a riser leads in
+     landscape  speed 7, 128.6 bpm  Am F C G; the main theme (motif a and its
+                          answer), then theme B over F G Em Am F G E E; a
+                          build slowing into five hits at speed 5, one every
+                          50 ticks with the flashes; the theme again, a roll
+                          into
+     show title speed 7   one big hit on A and a short break, a tom fill
+     twirl      speed 8, 112.5 bpm  Dm Am Dm E Dm Am F E, a half-time groove
+                          with chip stabs, a bell motif
+     grid warp  speed 8   Dm Am F E, the groove fills up, motif c on the lead
+     tunnel     speed 6, 150 bpm    Am G F E, octave bass, sixteenth hats, the
+                          lead's arpeggio riff and the theme's head
+     water      speed 9, 100 bpm    F Em Dm Am, two bars each: pad, bell and
+                          its echo, no snare
+     space      speed 7   Am F C G; the theme returns, a snare roll and a
+                          riser to the impact on the explosion, then theme
+                          B's climb, which ends on E as the show's picture
+                          freezes
+     ending     speed 8   the last chord, A minor, falls with the frozen
+                          frame and fades to where the intro's pad begins;
+                          the module loops from there.
+
+   Where a part's bars do not fill its section to the tick, a few rows at its
+   end run a tick longer (a slight ritardando into the next part). */
 namespace forge::music {
 
 namespace {
@@ -84,12 +94,12 @@ void Drums(Part& p, int row, std::string_view pattern, int channel = DrumChannel
   }
 }
 
-// A bass bar from a rhythm over the chord: R root, O octave, 5 fifth,
-// 3 third, 7 minor seventh, - cut, . hold.
-void BassBar(Part& p, int bar, Chord c, std::string_view rhythm, int volume) {
+// A bass bar from a rhythm over the chord, from a row: R root, O octave,
+// 5 fifth, 3 third, 7 minor seventh, - cut, . hold.
+void BassAt(Part& p, int first, Chord c, std::string_view rhythm, int volume) {
   const int root = BassNote(c);
   for (std::size_t i = 0; i < rhythm.size(); ++i) {
-    const int row = BarRow(bar, static_cast<int>(i));
+    const int row = first + static_cast<int>(i);
     int offset = -1;
     switch (rhythm[i]) {
       case 'R': offset = 0; break;
@@ -104,6 +114,8 @@ void BassBar(Part& p, int bar, Chord c, std::string_view rhythm, int volume) {
     if (offset >= 0) Note(p, row, BassChannel, root + offset, Bass, volume);
   }
 }
+
+void BassBar(Part& p, int bar, Chord c, std::string_view rhythm, int volume) { BassAt(p, BarRow(bar, 0), c, rhythm, volume); }
 
 void BassBars(Part& p, int bar, std::string_view chords, std::string_view rhythm, int volume) {
   for (const Chord& c : ParseChords(chords)) BassBar(p, bar++, c, rhythm, volume);
@@ -258,8 +270,38 @@ constexpr std::string_view HatsSixteenths = "hhHhhhHohhHhhhHo";
 
 // --- The parts --------------------------------------------------------------
 
+// The show's tempo: a module tick of 2.5 / 150 s is a show tick of 1/60 s.
+constexpr int ShowTempo = 150;
+
+// Section lengths in show ticks, as the show's sequencer counts them.
+constexpr int IntroTicks = 550 + 85;         // makers' title and the crossfade
+constexpr int LandscapeTicks = 5145;
+constexpr int FlashTick = 3600;              // the landscape's first flash at its brightest
+constexpr int FlashSpacing = 50;             // ticks between the five flashes
+constexpr int ShowTitleTicks = 150 + 64;     // the title and the fade to white
+constexpr int TwirlTicks = 1290;
+constexpr int GridWarpTicks = 2650;
+constexpr int TunnelTicks = 2700;
+constexpr int WaterTicks = 3600;
+constexpr int SpaceTicks = 3070;
+constexpr int ExplosionTick = 2550;          // the asteroid strikes the moon
+constexpr int EndingTicks = 288;             // the last chord, until the loop
+
+// A part must last exactly its section: a mistake in the arithmetic of rows
+// and speeds is a composition error, not a drifting show.
+Part Checked(Part part, int ticks) {
+  if (PartTicks(part) != ticks) {
+    throw std::logic_error("score: " + part.Name + " lasts " + std::to_string(PartTicks(part)) + " ticks, not " +
+                           std::to_string(ticks));
+  }
+  return part;
+}
+
 Part Intro() {
-  Part p("intro", 6, 94, 64);
+  // Its first row is 5 ticks short (the pad is all but silent there): 635
+  // ticks in 64 rows.
+  Part p("intro", 5, ShowTempo, 64);
+  SetSpeedFrom(p, 1, 10);
   const std::vector<Chord> chords = ParseChords("Am F C G");
   const int levels[] = {6, 16, 20, 26, 32};
   for (int bar = 0; bar < 4; ++bar) PadSwell(p, BarRow(bar, 0), chords[static_cast<std::size_t>(bar)], 16, levels[bar], levels[bar + 1]);
@@ -269,17 +311,25 @@ Part Intro() {
   BassBar(p, 2, chords[2], "R...............", 26);
   BassBar(p, 3, chords[3], "R.......R.......", 32);
   Drums(p, BarRow(2, 0), "..h...h...h...h.");
-  // The riser runs 2 s and peaks at the landscape's first beat.
-  Drums(p, BarRow(3, 0), "..hr");
-  return p;
+  // The riser runs 2 s (12 rows) and peaks at the landscape's first beat.
+  Drums(p, BarRow(3, 0), "..h.r");
+  return Checked(p, IntroTicks);
 }
 
 Part Landscape() {
-  // Rows: 30 bars of groove, a 48-row break at speed 5 for the flashes,
-  // 10 bars of theme, half a bar of roll.
-  constexpr int BreakRow = 30 * RowsPerBar;
-  constexpr int AfterBreak = BreakRow + 48;
-  Part p("landscape", 6, 125, AfterBreak + 10 * RowsPerBar + 8);
+  // Rows: 32 bars of groove, whose last half bar slows to speed 9 so that
+  // the first hit falls on tick 3600; the five hits 10 rows apart at speed 5
+  // (50 ticks); a bar of fill, its last 7 rows at speed 8; 10 bars of theme
+  // and half a bar of roll at speed 7.
+  constexpr int BreakRow = 32 * RowsPerBar;
+  constexpr int FillRow = BreakRow + 50;
+  constexpr int AfterBreak = FillRow + RowsPerBar;
+  Part p("landscape", 7, ShowTempo, AfterBreak + 10 * RowsPerBar + 8);
+  SetSpeedFrom(p, BreakRow - 8, 9);
+  SetSpeedFrom(p, BreakRow, 5);
+  SetSpeedFrom(p, FillRow, 7);
+  SetSpeedFrom(p, AfterBreak - 7, 8);
+  SetSpeedFrom(p, AfterBreak, 7);
   constexpr std::string_view Main = "Am F C G";
   constexpr std::string_view BassMain = "R..R..O.R..R.5.O";
 
@@ -296,37 +346,37 @@ Part Landscape() {
   PadBars(p, 4, "Am F C G Am F G E Am F C G Am F G E", 24);
   Melody(p, BarRow(4, 0), ThemeA, Lead, 40);
   Melody(p, BarRow(12, 0), ThemeA, Lead, 44);
-  // Bars 20-27: theme B. Bars 28-29: a build into the break.
+  // Bars 20-27: theme B. Bars 28-31: a build into the break.
   for (int bar = 20; bar < 28; ++bar) Drums(p, BarRow(bar, 0), bar == 23 ? GrooveMainFill : GrooveMain);
   BassBars(p, 20, "F G Em Am F G E E", "R.R.O.R.R.R.O.5.", 56);
   PadBars(p, 20, "F G Em Am F G E E", 30);
   Melody(p, BarRow(20, 0), ThemeB, Lead, 46);
   Drums(p, BarRow(28, 0), GrooveMain);
-  Drums(p, BarRow(29, 0), GrooveRoll);
-  BassBars(p, 28, "Am E", "R.R.R.R.R.R.RRRR", 52);
-  PadBars(p, 28, "Am E", 32);
+  Drums(p, BarRow(29, 0), GrooveMainFill);
+  Drums(p, BarRow(30, 0), GrooveMain);
+  Drums(p, BarRow(31, 0), GrooveRoll);
+  BassBars(p, 28, "Am F Am E", "R.R.R.R.R.R.RRRR", 52);
+  PadBars(p, 28, "Am F Am E", 32);
 
-  // The break: speed 5 puts a hit every 8 rows = 0.8 s, one per flash.
-  PutEffect(p, BreakRow, DrumChannel, SetSpeed, 5);
+  // The break: a hit every 10 rows at speed 5, 50 ticks, one per flash.
   const std::vector<Chord> hits = ParseChords("Am F C G E");
   const std::string_view hitNotes[] = {"A-3", "A-3", "G-3", "G-3", "G#3"};
   for (int i = 0; i < 5; ++i) {
-    const int row = BreakRow + 8 * i;
+    const int row = BreakRow + 10 * i;
     const Chord c = hits[static_cast<std::size_t>(i)];
     Drums(p, row, "x");
     Note(p, row, BassChannel, BassNote(c), Bass, 60);
     Pad(p, row, c, 44);
     Note(p, row, LeadChannel, ParseNote(hitNotes[i]), Lead, 40);
   }
-  Drums(p, BreakRow + 40, "g.g.s.s.");
-  PutEffect(p, AfterBreak, DrumChannel, SetSpeed, 6);
+  Drums(p, FillRow, "....g.g.s.s.sSsS");
 
   // After the break: the theme once more, resolving home, then the roll
   // into the show title.
   for (int bar = 0; bar < 10; ++bar) {
     Drums(p, AfterBreak + bar * RowsPerBar, bar == 0 ? "x.h.s.h.k.hks.h." : bar == 9 ? GrooveRoll : bar == 3 ? GrooveMainFill : GrooveMain);
   }
-  const int after = AfterBreak / RowsPerBar;  // 33
+  const int after = AfterBreak / RowsPerBar;  // 36
   BassBars(p, after, "Am F C G Am F G E Am F", BassMain, 58);
   PadBars(p, after, "Am F C G Am F G E Am F", 28);
   Melody(p, AfterBreak, ThemeA.substr(0, ThemeA.size() / 2), Lead, 46);
@@ -334,14 +384,16 @@ Part Landscape() {
   Melody(p, AfterBreak + 9 * RowsPerBar, "^^^", Lead, 0);
   Drums(p, AfterBreak + 9 * RowsPerBar + 7, "r", LeadChannel);
   const int rollRow = AfterBreak + 10 * RowsPerBar;
-  Drums(p, rollRow, "sSsSSSSS");
+  Drums(p, rollRow, "sSsSSSS.");
   Pad(p, rollRow, ParseChord("E"), 34);
   BassBar(p, after + 10, ParseChord("E"), "R.R.RRRR", 58);
-  return p;
+  return Checked(p, LandscapeTicks);
 }
 
 Part ShowTitle() {
-  Part p("show title", 6, 125, 26);
+  // 30 rows at speed 7, the tom fill's four rows at speed 8: 214 ticks.
+  Part p("show title", 7, ShowTempo, 30);
+  SetSpeedFrom(p, 26, 8);
   // One big hit, then the sounds die away for a short break.
   Drums(p, 0, "x");
   Note(p, 0, BassChannel, BassNote(ParseChord("Am")), Bass, 64);
@@ -352,12 +404,14 @@ Part ShowTitle() {
     PutEffect(p, row, BassChannel, VolumeSlide, 0x01);
   }
   for (int row = 2; row < 18; ++row) PutEffect(p, row, ChordChannel, VolumeSlide, 0x01);
-  Drums(p, 18, "tt.mm.SS");
-  return p;
+  Drums(p, 22, "tt.mm.SS");
+  return Checked(p, ShowTitleTicks);
 }
 
 Part Twirl() {
-  Part p("twirl", 6, 116, 10 * RowsPerBar);
+  // 10 bars at speed 8, the fill's last 10 rows at speed 9: 1290 ticks.
+  Part p("twirl", 8, ShowTempo, 10 * RowsPerBar);
+  SetSpeedFrom(p, 10 * RowsPerBar - 10, 9);
   constexpr std::string_view Chords = "Dm Am Dm E Dm Am F E Dm E";
   const std::vector<Chord> chords = ParseChords(Chords);
   for (int bar = 0; bar < 10; ++bar) {
@@ -371,12 +425,14 @@ Part Twirl() {
          "C-3 ... ... F-3 ... ... A-3 ... ... ... ... ... C-3 ... ... ... "
          "B-2 ... ... ... ... ... G#2 ... ... ... ... ... E-2 ... ... ... ",
          Bell, 44);
-  return p;
+  return Checked(p, TwirlTicks);
 }
 
 Part GridWarp() {
-  // 20 bars and a half bar of roll.
-  Part p("grid warp", 6, 116, 20 * RowsPerBar + 8);
+  // 20 bars and 11 rows of roll at speed 8, its last 2 rows at speed 9:
+  // 2650 ticks.
+  Part p("grid warp", 8, ShowTempo, 20 * RowsPerBar + 11);
+  SetSpeedFrom(p, 20 * RowsPerBar + 9, 9);
   constexpr std::string_view Chords = "Dm Am F E";
   const std::vector<Chord> chords = ParseChords(Chords);
   for (int bar = 0; bar < 20; ++bar) {
@@ -397,38 +453,41 @@ Part GridWarp() {
   Melody(p, BarRow(16, 0), MotifCHigh.substr(0, MotifCHigh.size() / 2), Lead, 42);
   Melody(p, BarRow(18, 0), "^^^", Lead, 0);
   Drums(p, BarRow(18, 6), "r", LeadChannel);
-  Drums(p, BarRow(20, 0), "sSsSSSSS");
+  Drums(p, BarRow(20, 0), "sSsSsSSSSSS");
   Pad(p, BarRow(20, 0), ParseChord("E"), 40);
-  BassBar(p, 20, ParseChord("E"), "RRRRRRRR", 58);
-  return p;
+  BassBar(p, 20, ParseChord("E"), "RRRRRRRRRRR", 58);
+  return Checked(p, GridWarpTicks);
 }
 
 Part Tunnel() {
-  Part p("tunnel", 6, 150, 27 * RowsPerBar);
+  // 28 bars at speed 6, the last 12 rows at speed 7: 2700 ticks.
+  Part p("tunnel", 6, ShowTempo, 28 * RowsPerBar);
+  SetSpeedFrom(p, 28 * RowsPerBar - 12, 7);
   constexpr std::string_view Chords = "Am G F E";
   const std::vector<Chord> chords = ParseChords(Chords);
-  for (int bar = 0; bar < 27; ++bar) {
+  for (int bar = 0; bar < 28; ++bar) {
     const Chord c = chords[static_cast<std::size_t>(bar % 4)];
     std::string_view groove = bar % 4 == 3 ? GrooveDriveFill : GrooveDrive;
     if (bar == 0 || bar == 11 || bar == 19) groove = "x...S...k.k.S...";
-    if (bar == 26) groove = GrooveRoll;
+    if (bar == 27) groove = GrooveRoll;
     Drums(p, BarRow(bar, 0), groove);
-    if (bar < 26) Drums(p, BarRow(bar, 0), HatsSixteenths, ChordChannel);
-    BassBar(p, bar, c, bar == 26 ? "R.R.R.R.RRRRRRRR" : "R.O.R.O.R.O.R.O.", 64);
+    if (bar < 27) Drums(p, BarRow(bar, 0), HatsSixteenths, ChordChannel);
+    BassBar(p, bar, c, bar == 27 ? "R.R.R.R.RRRRRRRR" : "R.O.R.O.R.O.R.O.", 64);
   }
   Melody(p, BarRow(3, 0), TunnelRiff, Lead, 42);
   Melody(p, BarRow(7, 0), TunnelRiff, Lead, 44);
   Melody(p, BarRow(11, 0), TunnelHead, Lead, 48);
   Melody(p, BarRow(15, 0), TunnelHead, Lead, 48);
   Melody(p, BarRow(19, 0), TunnelRiff, Lead, 46);
-  Melody(p, BarRow(23, 0), TunnelHead.substr(0, TunnelHead.size() * 3 / 4), Lead, 50);
-  Melody(p, BarRow(26, 0), "E-3 ... ... ... ... ... ... ... ... ... ... ... ... ... ^^^ ...", Lead, 40);
-  Pad(p, BarRow(26, 0), ParseChord("E"), 36);
-  return p;
+  Melody(p, BarRow(23, 0), TunnelHead, Lead, 50);
+  Melody(p, BarRow(27, 0), "E-3 ... ... ... ... ... ... ... ... ... ... ... ... ... ^^^ ...", Lead, 40);
+  Pad(p, BarRow(27, 0), ParseChord("E"), 36);
+  return Checked(p, TunnelTicks);
 }
 
 Part Water() {
-  Part p("water", 6, 100, 24 * RowsPerBar);
+  // Three rounds of 8 bars and a bar on E at speed 9: 3600 ticks.
+  Part p("water", 9, ShowTempo, 25 * RowsPerBar);
   constexpr std::string_view Chords = "F Em Dm Am";
   const std::vector<Chord> chords = ParseChords(Chords);
   for (int round = 0; round < 3; ++round) {
@@ -447,13 +506,23 @@ Part Water() {
       }
     }
   }
-  return p;
+  // The last bar turns to E, towards the space section's A minor.
+  Pad(p, BarRow(24, 0), ParseChord("E"), 30);
+  BassBar(p, 24, ParseChord("E"), "R.......5.......", 34);
+  Melody(p, BarRow(24, 0), "G#2 ... ... ... ... ... ... ... B-2 ... ... ... ... ... ... ...", Bell, 36);
+  Drums(p, BarRow(24, 0), "b...h...h.g.h.g.");
+  return Checked(p, WaterTicks);
 }
 
 Part Space() {
-  // 22 bars to the impact, then 4.5 bars of climax.
-  constexpr int ImpactBar = 22;
-  Part p("space", 6, 130, ImpactBar * RowsPerBar + 72);
+  // 22 bars and 12 rows to the impact, the last 2 rows at speed 8, so that
+  // it falls on tick 2550; then 4 bars of climax and half a bar on E at
+  // speed 9, which end with the show's last tick: 3070 ticks.
+  constexpr int ImpactRow = 22 * RowsPerBar + 12;
+  Part p("space", 7, ShowTempo, ImpactRow + 72);
+  SetSpeedFrom(p, ImpactRow - 2, 8);
+  SetSpeedFrom(p, ImpactRow, 7);
+  SetSpeedFrom(p, ImpactRow + 64, 9);
   constexpr std::string_view Main = "Am F C G";
   constexpr std::string_view BassMain = "R..R..O.R..R.5.O";
   // Bars 0-3: a build from the pad alone.
@@ -471,65 +540,67 @@ Part Space() {
   PadBars(p, 4, "Am F C G Am F G E Am F C G Am F G E", 28);
   Melody(p, BarRow(4, 0), ThemeA, Lead, 44);
   Melody(p, BarRow(12, 0), ThemeA, Lead, 48);
-  // Bars 20-21: a roll growing louder and a riser that ends on the impact.
-  for (int step = 0; step < 2 * RowsPerBar; step += 2) {
-    Note(p, BarRow(20, step), DrumChannel, DrumNote, Snare, 20 + step * 44 / 32);
+  // Bars 20-22 (to the impact): a roll growing louder and a riser that ends
+  // on the impact.
+  const int rollRows = ImpactRow - BarRow(20, 0);
+  for (int step = 0; step < rollRows; step += 2) {
+    Note(p, BarRow(20, step), DrumChannel, DrumNote, Snare, 20 + step * 44 / rollRows);
   }
   BassBars(p, 20, "F E", "R.R.R.R.R.R.R.R.", 58);
+  BassBar(p, 22, ParseChord("E"), "RRRRRRRRRRRR", 58);
   Melody(p, BarRow(20, 0), "E-3 ... ... ... ... ... ... ... ... ... ... ... ... ... ... ... "
-                           "G#3 ... ... ... ... ... ... ... B-3 ... ... ... ... ... ... ...",
+                           "G#3 ... ... ... ... ... ... ... B-3 ... ... ... ... ... ... ... "
+                           "... ... ... ... ... ... ... ... ... ... ... ...",
          Lead, 46);
   Pad(p, BarRow(20, 0), ParseChord("F"), 30);
-  Drums(p, BarRow(ImpactBar, 0) - 17, "r", ChordChannel);
-  // Bar 22: the impact, and theme B's climb as the climax.
-  const int impact = BarRow(ImpactBar, 0);
+  Pad(p, BarRow(21, 0), ParseChord("E"), 30);
+  Drums(p, ImpactRow - 17, "r", ChordChannel);
+  // The impact, and theme B's climb as the climax, ending on E.
+  const int impact = ImpactRow;
   Drums(p, impact, "x.h.s.h.k.hks.h.");
   Drums(p, impact + 16, "x.h.s.h.k.hks.h.");
   Drums(p, impact + 32, GrooveMain);
   Drums(p, impact + 48, GrooveMainFill);
-  Drums(p, impact + 64, "x.h.s.h.");
-  BassBars(p, ImpactBar, "Am F G E", BassMain, 64);
-  BassBar(p, ImpactBar + 4, ParseChord("Am"), "R.R.O.R.", 64);
-  PadBars(p, ImpactBar, "Am F G E Am", 44);
+  Drums(p, impact + 64, "k.s.sS..");
+  const std::vector<Chord> climax = ParseChords("Am F G E E");
+  for (int bar = 0; bar < 5; ++bar) {
+    const Chord c = climax[static_cast<std::size_t>(bar)];
+    const int row = impact + bar * RowsPerBar;
+    BassAt(p, row, c, bar < 4 ? BassMain : "R.R.O.R.", 64);
+    if (bar < 4) Pad(p, row, c, 44);
+  }
+  // The climb ends held on B over E: the ending's chord resolves it.
   Melody(p, impact,
          "A-3 ... ... ... ... ... ... ... E-3 ... ... ... A-3 ... B-3 ... "
          "C-3 ... ... ... A-3 ... ... ... ... ... ... ... G-3 ... F-3 ... "
          "D-3 ... ... ... G-3 ... ... ... ... ... ... ... B-3 ... ... ... "
          "G#3 ... ... ... ... ... ... ... E-3 ... ... ... B-3 ... ... ... "
-         "A-3 ... ... ... ... ... ... ...",
+         "... ... ... ... ... ... ... ...",
          Lead, 56);
-  return p;
+  return Checked(p, SpaceTicks);
 }
 
 Part Ending() {
-  Part p("ending", 6, 110, 8 * RowsPerBar);
-  constexpr std::string_view Chords = "Am F C G Am F G E";
-  const std::vector<Chord> chords = ParseChords(Chords);
-  for (int bar = 0; bar < 8; ++bar) {
-    // The last bar fades to the level at which the intro's pad begins.
-    const int volume = 30 - bar * 2;
-    PadSwell(p, BarRow(bar, 0), chords[static_cast<std::size_t>(bar)], 16, volume, bar == 7 ? 6 : volume - 2);
-    BassBar(p, bar, chords[static_cast<std::size_t>(bar)], bar < 4 ? "R.......R.....5." : "R...............", 44 - bar * 3);
+  // The last chord, struck on the show's last tick as its picture freezes:
+  // 36 rows at speed 8, 288 ticks (4.8 s), then the module loops.
+  Part p("ending", 8, ShowTempo, 36);
+  const Chord home = ParseChord("Am");
+  Drums(p, 0, "y");
+  BassAt(p, 0, home, "R", 56);
+  Note(p, 0, LeadChannel, ParseNote("A-3"), Lead, 44);
+  for (int row = 2; row < 30; ++row) {
+    PutEffect(p, row, LeadChannel, VolumeSlide, 0x01);
+    PutEffect(p, row, BassChannel, VolumeSlide, 0x01);
   }
-  // Row 0 stays free of drums: its effect column takes the tempo change.
-  Drums(p, BarRow(0, 0), "..h.g.h.b.h.g.h.");
-  Drums(p, BarRow(1, 0), "b.h.g.h.b.h.g.h.");
-  Drums(p, BarRow(2, 0), "b...h...b...h...");
-  Drums(p, BarRow(3, 0), "b...h.......h...");
-  Melody(p, BarRow(0, 0), ThemeA.substr(0, ThemeA.size() / 2), Bell, 36);
-  Melody(p, BarRow(4, 0), "E-3 ... ... ... ... ... ... ... C-3 ... ... ... ... ... ... ... "
-                          "D-3 ... ... ... ... ... ... ... A-2 ... ... ... ... ... ... ... "
-                          "B-2 ... ... ... ... ... ... ... ... ... ... ... ... ... ... ... "
-                          "G#2 ... ... ... ... ... ... ... ... ... ... ... ... ... ... ...",
-         Bell, 28);
-  Echo(p, BarRow(4, 0), BarRow(8, 0), LeadChannel, DrumChannel, 3, 40);
-  // Silence the bass before the module loops into the intro's quiet start.
-  Cut(p, BarRow(7, 8), BassChannel);
+  // The pad fades to the level at which the intro's pad begins.
+  PadSwell(p, 0, home, 34, 40, 6);
+  Cut(p, 34, BassChannel);
+  Cut(p, 34, LeadChannel);
   // Leave the tempo where a player starts: the first tick of the loop's
   // first row then lasts as long as it did the first time through, and the
   // second pass plays exactly like the first.
-  PutEffect(p, BarRow(7, 15), DrumChannel, SetSpeed, InitialTempo);
-  return p;
+  PutEffect(p, 35, DrumChannel, SetSpeed, InitialTempo);
+  return Checked(p, EndingTicks);
 }
 
 }  // namespace

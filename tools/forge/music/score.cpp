@@ -44,12 +44,30 @@ void PutEffect(Part& part, int row, int channel, int effect, int param) {
   cell.Param = param;
 }
 
-double PartSeconds(const Part& part, int tempoBefore) {
+void SetSpeedFrom(Part& part, int row, int speed) {
+  if (row < 0 || row >= static_cast<int>(part.Rows.size()) || speed < 1 || speed >= 0x20) {
+    throw std::out_of_range("score: bad speed change in " + part.Name + " row " + std::to_string(row));
+  }
+  if (!part.SpeedChanges.empty() && part.SpeedChanges.back().first >= row) {
+    throw std::logic_error("score: speed changes out of order in " + part.Name);
+  }
+  part.SpeedChanges.emplace_back(row, speed);
+}
+
+namespace {
+
+// Calls visit(speed, tempo, firstTickTempo) for every row: the row's speed,
+// the tempo of its later ticks and the tempo of its first tick.
+template <typename Visit>
+void WalkRows(const Part& part, int tempoBefore, Visit visit) {
   int speed = part.Speed;
   int tempo = tempoBefore;
-  double seconds = 0.0;
+  std::size_t change = 0;
   for (std::size_t r = 0; r < part.Rows.size(); ++r) {
     int next = r == 0 ? part.Tempo : tempo;
+    if (change < part.SpeedChanges.size() && part.SpeedChanges[change].first == static_cast<int>(r)) {
+      speed = part.SpeedChanges[change++].second;
+    }
     for (const Cell& cell : part.Rows[r]) {
       if (cell.Effect == SetSpeed && cell.Param > 0) {
         if (cell.Param < 0x20) {
@@ -59,10 +77,25 @@ double PartSeconds(const Part& part, int tempoBefore) {
         }
       }
     }
-    seconds += 2.5 / tempo + (speed - 1) * 2.5 / next;
+    visit(speed, next, tempo);
     tempo = next;
   }
+}
+
+}  // namespace
+
+double PartSeconds(const Part& part, int tempoBefore) {
+  double seconds = 0.0;
+  WalkRows(part, tempoBefore, [&](int speed, int tempo, int firstTickTempo) {
+    seconds += 2.5 / firstTickTempo + (speed - 1) * 2.5 / tempo;
+  });
   return seconds;
+}
+
+int PartTicks(const Part& part) {
+  int ticks = 0;
+  WalkRows(part, part.Tempo, [&](int speed, int, int) { ticks += speed; });
+  return ticks;
 }
 
 int ParseNote(std::string_view name) {
@@ -127,17 +160,17 @@ Module Arrange(const std::vector<Part>& parts, std::vector<Sample> samples, std:
         if (part.Speed != speed) PutControl(pattern, 0, SetSpeed, part.Speed, part.Name);
         if (part.Tempo != tempo) PutControl(pattern, 0, SetSpeed, part.Tempo, part.Name);
       }
+      for (const auto& [row, newSpeed] : part.SpeedChanges) {
+        if (row >= first && row < first + count) PutControl(pattern, row - first, SetSpeed, newSpeed, part.Name);
+      }
       if (count < RowsPerPattern) PutControl(pattern, count - 1, PatternBreak, 0, part.Name);
       module.Order.push_back(static_cast<int>(module.Patterns.size()));
       module.Patterns.push_back(pattern);
     }
-    speed = part.Speed;
-    tempo = part.Tempo;
-    for (const Row& row : part.Rows) {
-      for (const Cell& cell : row) {
-        if (cell.Effect == SetSpeed && cell.Param > 0) (cell.Param < 0x20 ? speed : tempo) = cell.Param;
-      }
-    }
+    WalkRows(part, tempo, [&](int rowSpeed, int rowTempo, int) {
+      speed = rowSpeed;
+      tempo = rowTempo;
+    });
   }
   return module;
 }

@@ -12,11 +12,13 @@
 // chords and note names, and then cut into 64-row patterns.
 namespace forge::music {
 
-// Channel roles. On the Amiga channels 0 and 3 play left, 1 and 2 right.
+// Channel roles. On the Amiga channels 0 and 3 play left, 1 and 2 right:
+// the drums and the lead on the left weigh as much as the bass and the
+// chords on the right, so neither side is louder over the piece.
 constexpr int DrumChannel = 0;
 constexpr int BassChannel = 1;
-constexpr int LeadChannel = 2;
-constexpr int ChordChannel = 3;
+constexpr int ChordChannel = 2;
+constexpr int LeadChannel = 3;
 
 constexpr int RowsPerBar = 16;  // a row is a sixteenth note
 
@@ -25,9 +27,20 @@ struct Part {
   int Speed;  // ticks per row
   int Tempo;  // beats per minute; a tick lasts 2.5 / Tempo seconds
   std::vector<Row> Rows;
+  // Rows from which on a new speed holds, in row order: stretched or
+  // shortened rows that make a part last an exact number of ticks.
+  std::vector<std::pair<int, int>> SpeedChanges;
 
   Part(std::string name, int speed, int tempo, int rows) : Name(std::move(name)), Speed(speed), Tempo(tempo), Rows(static_cast<std::size_t>(rows)) {}
 };
+
+// From `row` on, rows last `speed` ticks (until the next change). Arrange
+// writes the change into a free effect column of that row.
+void SetSpeedFrom(Part& part, int row, int speed);
+
+// Ticks that a part plays, following its speed changes (those of
+// SetSpeedFrom and any written into its cells).
+int PartTicks(const Part& part);
 
 // Writes into a cell: a note (with its sample) and/or an effect. Two
 // different effects on one cell are a composition error and throw.

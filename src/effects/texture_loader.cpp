@@ -1,4 +1,4 @@
-#include "effects/texture.h"
+#include "effects/texture_loader.h"
 
 #include <cassert>
 #include <memory>
