@@ -4,8 +4,11 @@ import { ChiptuneJsPlayer } from './chiptune3/chiptune3.js';
 
 const StereoSeparation = 50;  // percent
 
-// Starts the module at `seconds` and resolves with its duration once the
-// worklet has loaded it and plays; rejects with the cause when it cannot.
+// Starts the module at `seconds` (the worklet seeks to the start of the row
+// that holds it) and resolves once the worklet plays: with the module's
+// duration, the position it reported first and the page's time of that
+// report, so that the show's clock can start where the music is. Rejects
+// with the cause when the worklet cannot play it.
 export function startMusic(moduleBytes, seconds, onPosition) {
   return new Promise((resolve, reject) => {
     let player;
@@ -15,9 +18,13 @@ export function startMusic(moduleBytes, seconds, onPosition) {
       reject(new Error(`the browser cannot start sound (${error})`));
       return;
     }
+    let duration = null;
     player.onError((error) => reject(new Error(`libopenmpt cannot play it (${error.type})`)));
-    player.onMetadata((meta) => resolve({ player, duration: meta.dur }));
-    player.onProgress((position) => onPosition(position.pos));
+    player.onMetadata((meta) => { duration = meta.dur; });
+    player.onProgress((position) => {
+      onPosition(position.pos);
+      if (duration !== null) resolve({ player, duration, position: position.pos, at: performance.now() });
+    });
     player.onInitialized(() => {
       player.play(moduleBytes.slice(0).buffer);
       if (seconds > 0) player.seek(seconds);

@@ -156,18 +156,22 @@ async function play(moduleBytes, withSound, from) {
   // The ticks before `from` run first; the music then starts where they end.
   const start = show._qv_start(from);
   let music = null;
+  let clockStart = performance.now();
   if (withSound) {
     progressLine.textContent = 'Starting the music…';
     try {
       const started = await startMusic(moduleBytes, start / TickRate, (seconds) => { state.musicPosition = seconds; });
       music = started.player;
       state.musicDuration = started.duration;
+      // The music reached `position` at `at`; the show's tick `start` is
+      // due when the music reaches start / 60 s.
+      clockStart = started.at + Math.max(0, start / TickRate - started.position) * 1000;
     } catch (error) {
       showError(`qvane.mod: ${error.message}`);
       return;
     }
   }
-  show._qv_start_clock(Math.floor(performance.now()) >>> 0);
+  show._qv_start_clock(Math.floor(clockStart) >>> 0);
   state.phase = 'playing';
   document.body.classList.add('playing');
   let endWanted = false;

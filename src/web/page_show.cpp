@@ -5,6 +5,8 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,6 +45,30 @@ const char* Give(std::string text) {
 bool NeverStop() { return false; }
 
 void DiscardFrame(const Rgb565*, std::int32_t) {}
+
+// The bench's yardstick, one memcpy of a 640 x 360 view: the browser's timer
+// ticks in steps of 5 us or more, about one copy's time, so copies are timed
+// a hundred at a time; the best batch counts.
+double ViewMemcpySeconds() {
+  constexpr std::size_t ViewBytes = 640 * 360 * 2;
+  constexpr int CopiesPerBatch = 100;
+  std::vector<std::uint8_t> from(ViewBytes, 1);
+  std::vector<std::uint8_t> to(ViewBytes);
+  double best = 1.0;
+  for (int batch = 0; batch < 40; ++batch) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < CopiesPerBatch; ++i) {
+      from[static_cast<std::size_t>(batch * CopiesPerBatch + i) % ViewBytes] = static_cast<std::uint8_t>(i);
+      std::memcpy(to.data(), from.data(), ViewBytes);
+      // Reading the copy keeps the compiler from dropping it.
+      volatile std::uint8_t sink = to[static_cast<std::size_t>(i) % ViewBytes];
+      (void)sink;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    best = std::min(best, seconds / CopiesPerBatch);
+  }
+  return best;
+}
 
 }  // namespace
 
@@ -135,7 +161,7 @@ EMSCRIPTEN_KEEPALIVE const char* qv_bench() {
   shell::PrepareShow();
   shell::EnableShow();
   BenchSteps = shell::TimeShow(shell::ShowEndTick);
-  return Give(shell::BenchTable(shell::SummariseSteps(BenchSteps), shell::ViewMemcpySeconds(), 1));
+  return Give(shell::BenchTable(shell::SummariseSteps(BenchSteps), ViewMemcpySeconds(), 1));
 }
 
 // The last bench's steps, one after another: section index and nanoseconds,

@@ -113,15 +113,17 @@ const browser = await launchBrowser();
 try {
   // Exactness: the frames after the same ticks from both programs.
   execFileSync(nativeProgram, ['--shot', shots, ...ShotTicks.map(String)], { cwd: dataDir, stdio: 'ignore' });
-  for (const tick of ShotTicks) {
-    const page = await openPage(browser, `/?shot=${tick}`);
+  // The 2D canvas fallback once, at the first tick.
+  for (const [tick, query] of [...ShotTicks.map((t) => [t, '']), [ShotTicks[0], '&canvas2d']]) {
+    const page = await openPage(browser, `/?shot=${tick}${query}`);
     await page.waitForFunction((t) => document.title === `shot ${t}` || window.quorvane?.phase === 'failed',
       { timeout: 600000, polling: 250 }, tick);
     const got = await pageFrame(page);
     const want = nativeFrame(join(shots, `${tick}.png`));
     const { count, first } = firstDifference(got.words, want);
-    check(got.width === 640 && got.height === 480 && count === 0,
-      `?shot=${tick}: ${got.width} x ${got.height}, ${count} pixels differ from --shot` +
+    const kind = await page.evaluate(() => window.quorvane.presenter?.kind);
+    check(got.width === 640 && got.height === 480 && count === 0 && kind === (query ? '2d' : 'webgl'),
+      `?shot=${tick}${query}: ${kind}, ${got.width} x ${got.height}, ${count} pixels differ from --shot` +
       (count ? ` (first at x ${first % 640}, y ${Math.floor(first / 640)})` : ''));
     await page.close();
   }
