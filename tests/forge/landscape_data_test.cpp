@@ -201,6 +201,28 @@ TEST_F(LandscapeData, SkyIsSteppedInFifteenDegreesAtMost) {
   }
 }
 
+// The show addresses a texel as V * 256 + U, so U past 256 carries into V:
+// where the dome's ring closes, two vertices at one place must address the
+// same texel or the sky shows a seam there.
+TEST_F(LandscapeData, SkyVerticesAtOnePlaceReadOneTexel) {
+  const engine::Mesh& sky = Mesh(show::SkyMesh);
+  std::int32_t pairs = 0;
+  for (std::int32_t a = 0; a < sky.VertexCount; ++a)
+    for (std::int32_t b = a + 1; b < sky.VertexCount; ++b) {
+      const engine::Vector3& p = sky.Vertices[a];
+      const engine::Vector3& q = sky.Vertices[b];
+      if (p.X != q.X || p.Y != q.Y || p.Z != q.Z) continue;
+      // The zenith's vertices meet in one point, and no face spans them.
+      const engine::Vector3& zenith = sky.Vertices[0];
+      if (p.X == zenith.X && p.Y == zenith.Y && p.Z == zenith.Z) continue;
+      const engine::TexCoord& ta = sky.TexCoords[a];
+      const engine::TexCoord& tb = sky.TexCoords[b];
+      EXPECT_EQ((ta.V * 256 + ta.U) & 0xFFFF, (tb.V * 256 + tb.U) & 0xFFFF) << "sky vertices " << a << " and " << b;
+      ++pairs;
+    }
+  EXPECT_GT(pairs, 0);
+}
+
 TEST_F(LandscapeData, EachFlashShowsTheObjectItReveals) {
   frame::InitFrameBuffer();
   frame::ViewHeight = frame::ViewLines;

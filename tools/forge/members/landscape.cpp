@@ -15,10 +15,10 @@ void AddLandscapeMembers(Pack& pack) {
   AddPcx(pack, "fly/sky.pcx", PaintSkyTexture(), Method::Imploded, ImplodeLarge);
   AddPcx(pack, "fly/myst.pcx", PaintMystTexture(), Method::Imploded, ImplodeLiterals);
   AddPcx(pack, "fly/knot.pcx", PaintKnotTexture(), Method::Imploded, ImplodeLarge | ImplodeLiterals);
-  AddPcx(pack, "fly/logo1.pcx", PaintCreditPlate("ORVA", "a flight by"), Method::Stored);
-  AddPcx(pack, "fly/logo2.pcx", PaintCreditPlate("code", "written in C++"), Method::Imploded, 0);
-  AddPcx(pack, "fly/logo3.pcx", PaintCreditPlate("graphics", "painted by code"), Method::Deflated);
-  AddPcx(pack, "fly/logo4.pcx", PaintCreditPlate("music", "a tracker module"), Method::Shrunk);
+  AddPcx(pack, "fly/logo1.pcx", PaintCreditPlate("ORVA", "A FLIGHT BY"), Method::Stored);
+  AddPcx(pack, "fly/logo2.pcx", PaintCreditPlate("code", "WRITTEN IN C++"), Method::Imploded, 0);
+  AddPcx(pack, "fly/logo3.pcx", PaintCreditPlate("graphics", "PAINTED BY CODE"), Method::Deflated);
+  AddPcx(pack, "fly/logo4.pcx", PaintCreditPlate("music", "TRACKER MUSIC"), Method::Shrunk);
 
   const objects::LandscapeWorld world = objects::BuildLandscapeWorld();
   const auto meshes = std::make_unique<engine::Mesh[]>(show::LandscapeObjectCount);

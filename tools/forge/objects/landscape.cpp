@@ -104,8 +104,10 @@ ObjectBuilder StoneRow(const Terrain& ground, Point3 start, double turn) {
 }
 
 // A trembling object floats between its flash's camera and the knot, on the
-// line of sight 2500 units before the knot and a little to one side, so that
-// the flash shows it in the middle of the view without hiding the knot.
+// line of sight 2500 units before the knot and 1100 to 1500 to one side, so that the
+// flash shows it in the view without hiding the knot, and so far from the
+// light circling the knot that it adds little: the grey ramp keeps its
+// shading instead of running to white.
 ObjectBuilder Revealed(ObjectBuilder object, double size, std::int32_t flash, double side) {
   const Point3 knot = World(show::KnotPosition), camera = World(show::FlashCameras[flash]);
   const Point3 toCamera = Normalised(camera - knot);
@@ -153,10 +155,10 @@ LandscapeWorld BuildLandscapeWorld() {
 
   objects.push_back(MakeTorusKnot(2, 3, 220, 110, 52));
 
-  objects.push_back(Revealed(MakeCrystalCluster(1000), 1000, 0, 700));
-  objects.push_back(Revealed(MakeTotem(1100), 1100, 1, -700));
-  objects.push_back(Revealed(MakeShardRing(1000), 1000, 3, 700));
-  objects.push_back(Revealed(MakeSpindle(1100), 1100, 2, -700));
+  objects.push_back(Revealed(MakeCrystalCluster(1000), 1000, 0, 1500));
+  objects.push_back(Revealed(MakeCairn(1100), 1100, 1, -1500));
+  objects.push_back(Revealed(MakeHoledStone(1000), 1000, 3, 1500));
+  objects.push_back(Revealed(MakeCarvedColumn(1100), 1100, 2, -1100));
   return world;
 }
 

@@ -20,61 +20,77 @@ void Perpendiculars(Point3 axis, Point3& e1, Point3& e2) {
   e2 = Normalised(Cross(axis, e1));
 }
 
-// Three vertices around centre, square to axis.
-std::int32_t AddTriangleRing(ObjectBuilder& o, Point3 centre, Point3 axis, double radius, double turn, double v) {
+// A small two-sided triangle floating at centre, square to axis: seen from
+// either side. Its three vertices are added in a row, so that the tremble can
+// throw them together.
+void AddFragment(ObjectBuilder& o, Point3 centre, Point3 axis, double radius, double turn) {
   Point3 e1, e2;
   Perpendiculars(Normalised(axis), e1, e2);
-  std::int32_t first = -1;
+  const std::int32_t first = static_cast<std::int32_t>(o.Positions.size());
   for (std::int32_t k = 0; k < 3; ++k) {
-    const double a = turn + 2 * Pi * k / 3;
-    const std::int32_t index =
-        AddVertex(o, centre + e1 * (radius * std::cos(a)) + e2 * (radius * std::sin(a)), {85.0 * k, v});
-    if (first < 0) first = index;
+    // An uneven chip rather than an equilateral one.
+    const double a = turn + 2 * Pi * k / 3 + 0.35 * std::sin(turn * 3 + k);
+    const double r = radius * (0.8 + 0.3 * std::cos(turn * 5 + k * 2));
+    AddVertex(o, centre + e1 * (r * std::cos(a)) + e2 * (r * std::sin(a)));
   }
-  return first;
+  AddFaceFacing(o, first, first + 1, first + 2, axis);
+  AddFaceFacing(o, first, first + 2, first + 1, axis * -1.0);
 }
 
-// Sides and both ends of the prism between two vertex triangles, turned away
-// from the prism's axis.
-void JoinTriangles(ObjectBuilder& o, std::int32_t base, std::int32_t tip) {
-  const Point3 middle = (o.Positions[base] + o.Positions[base + 1] + o.Positions[base + 2] + o.Positions[tip] +
-                         o.Positions[tip + 1] + o.Positions[tip + 2]) *
-                        (1.0 / 6);
-  auto face = [&](std::int32_t a, std::int32_t b, std::int32_t c) {
-    const Point3 centroid = (o.Positions[a] + o.Positions[b] + o.Positions[c]) * (1.0 / 3);
-    AddFaceFacing(o, a, b, c, centroid - middle);
-  };
-  for (std::int32_t k = 0; k < 3; ++k) {
-    const std::int32_t b0 = base + k, b1 = base + (k + 1) % 3, t0 = tip + k, t1 = tip + (k + 1) % 3;
-    face(b0, b1, t1);
-    face(b0, t1, t0);
-  }
-  face(tip, tip + 1, tip + 2);
-  face(base, base + 1, base + 2);
-}
-
-struct Shard {
-  Point3 Base, Tip;
-  double BaseRadius, TipRadius;
-};
-
-// The layout the show's tremble expects: the core's tip triangle is vertices
-// 0..2, the nine shards' tip triangles are vertices 3..29 (one group each),
-// and everything else follows.
-ObjectBuilder ShardObject(const Shard& core, const Shard (&shards)[9]) {
+// The layout the show's tremble expects: vertices 0..2 and the nine groups
+// 3..29 are ten floating chips around the sculpture (the tremble throws the
+// nine groups about every frame, so the chips hover and shiver), and the
+// sculpture itself, from vertex 30 on, stands still.
+ObjectBuilder WithFragments(const ObjectBuilder& body, double size, double height, std::uint32_t seed) {
   ObjectBuilder o;
-  const std::int32_t coreTip = AddTriangleRing(o, core.Tip, core.Tip - core.Base, core.TipRadius, 0, 0);
-  std::int32_t tips[9];
-  for (std::int32_t k = 0; k < 9; ++k)
-    tips[k] = AddTriangleRing(o, shards[k].Tip, shards[k].Tip - shards[k].Base, shards[k].TipRadius, k, 0);
-  const std::int32_t coreBase = AddTriangleRing(o, core.Base, core.Tip - core.Base, core.BaseRadius, 0, 255);
-  JoinTriangles(o, coreBase, coreTip);
-  for (std::int32_t k = 0; k < 9; ++k) {
-    const std::int32_t base =
-        AddTriangleRing(o, shards[k].Base, shards[k].Tip - shards[k].Base, shards[k].BaseRadius, k, 255);
-    JoinTriangles(o, base, tips[k]);
+  for (std::int32_t k = 0; k < 10; ++k) {
+    const double a = 2 * Pi * k / 10 + 0.4 * std::sin(seed + k * 1.9);
+    const double r = size * (0.55 + 0.12 * std::sin(seed * 2 + k * 2.7));
+    const double up = height * (0.25 + 0.6 * (0.5 + 0.5 * std::sin(seed + k * 4.1)));
+    AddFragment(o, Point3{r * std::cos(a), -up, r * std::sin(a)}, Point3{std::cos(a + k), 0.6, std::sin(a + k)},
+                size * 0.06, k * 1.3 + seed);
   }
+  Append(o, body);
   return o;
+}
+
+// A closed shape made of rings of points around a vertical axis: ring k has
+// sides points at radius(k, side) and height heights[k]; faces turned away from
+// the axis, with a point closing the top.
+template <typename RadiusAt>
+ObjectBuilder RingedSolid(const std::vector<double>& heights, std::int32_t sides, RadiusAt radiusAt, double apex) {
+  ObjectBuilder o;
+  const auto rings = static_cast<std::int32_t>(heights.size());
+  for (std::int32_t r = 0; r < rings; ++r)
+    for (std::int32_t s = 0; s < sides; ++s) {
+      const double a = 2 * Pi * s / sides;
+      const double radius = radiusAt(r, s);
+      AddVertex(o, {radius * std::cos(a), -heights[r], radius * std::sin(a)});
+    }
+  const std::int32_t top = AddVertex(o, {0, -apex, 0});
+  for (std::int32_t r = 0; r + 1 < rings; ++r) {
+    const Point3 axis{0, -(heights[r] + heights[r + 1]) / 2, 0};
+    for (std::int32_t s = 0; s < sides; ++s) {
+      const std::int32_t a = r * sides + s, b = r * sides + (s + 1) % sides, c = a + sides, d = b + sides;
+      AddFaceFacing(o, a, b, d, (o.Positions[a] + o.Positions[d]) * 0.5 - axis);
+      AddFaceFacing(o, a, d, c, (o.Positions[a] + o.Positions[d]) * 0.5 - axis);
+    }
+  }
+  const std::int32_t last = (rings - 1) * sides;
+  for (std::int32_t s = 0; s < sides; ++s) AddFaceFacing(o, last + s, last + (s + 1) % sides, top, Up);
+  return o;
+}
+
+// A six-sided crystal: a prism from foot along axis with a pointed end.
+ObjectBuilder Crystal(Point3 foot, Point3 axis, double radius, double length) {
+  const double body = length * 0.72;
+  ObjectBuilder c = RingedSolid({0, body}, 6, [&](std::int32_t, std::int32_t) { return radius; }, length);
+  // Lean it: heights are along -Y; turn -Y onto the axis.
+  const Point3 up = Normalised(axis);
+  Point3 e1, e2;
+  Perpendiculars(up, e1, e2);
+  for (Point3& p : c.Positions) p = foot + e1 * p.X + e2 * p.Z + up * -p.Y;
+  return c;
 }
 
 Point3 Polar(double radius, double angle, double up) {
@@ -90,11 +106,15 @@ ObjectBuilder MakeSkyDome(double radius) {
   ObjectBuilder o;
   for (std::int32_t ring = 0; ring <= Rings; ++ring) {
     const double elevation = (90.0 - 15.0 * ring) * Pi / 180;
-    const double v = ring <= 6 ? 200.0 * ring / 6 : 200.0 + 55.0 * (ring - 6) / 4;
+    const double v = ring <= 6 ? 1 + 199.0 * ring / 6 : 200.0 + 55.0 * (ring - 6) / 4;
     for (std::int32_t s = 0; s <= Segments; ++s) {
       const double around = 2 * Pi * s / Segments;
       const Point3 d{std::cos(elevation) * std::cos(around), -std::sin(elevation), std::cos(elevation) * std::sin(around)};
-      AddVertex(o, d * radius, {TexelsAround * s / Segments, v});
+      // Every lap of U past 256 reads one row further down the picture, which
+      // is painted as a helix for it: V gives those rows back, so the ring
+      // ends where it started.
+      const double u = std::round(TexelsAround * s / Segments);
+      AddVertex(o, d * radius, {u, v - u / 256});
     }
   }
   constexpr std::int32_t columns = Segments + 1;
@@ -234,52 +254,82 @@ void TurnAboutUp(ObjectBuilder& object, double angle) {
 }
 
 ObjectBuilder MakeCrystalCluster(double size) {
-  const Shard core{{0, 0, 0}, {0, -size, 0}, size * 0.16, size * 0.05};
-  Shard shards[9];
-  for (std::int32_t k = 0; k < 9; ++k) {
-    const double a = 2 * Pi * k / 9 + 0.3 * std::sin(k * 2.1);
-    const double lean = 0.35 + 0.25 * ((k * 5) % 3);
-    const double length = size * (0.45 + 0.12 * ((k * 7) % 4));
-    const Point3 base = Polar(size * 0.12, a, size * 0.02);
-    shards[k] = {base, base + Polar(length * lean, a, length), size * 0.07, size * 0.02};
+  // A rough rock with seven thick crystals grown out of it, the tallest in
+  // the middle.
+  ObjectBuilder body = MakeStone(size * 0.3, size * 0.28, 77);
+  for (std::int32_t k = 0; k < 7; ++k) {
+    const bool middle = k == 0;
+    const double a = 2 * Pi * k / 6 + 0.3;
+    const double lean = middle ? 0.1 : 0.45 + 0.15 * std::sin(k * 2.3);
+    const Point3 foot = middle ? Point3{0, -size * 0.15, 0} : Polar(size * 0.14, a, size * 0.1);
+    const Point3 axis{lean * std::cos(a), -1, lean * std::sin(a)};
+    Append(body, Crystal(foot, axis, size * (middle ? 0.13 : 0.08 + 0.015 * (k % 3)),
+                         size * (middle ? 0.85 : 0.4 + 0.08 * (k % 3))));
   }
-  return ShardObject(core, shards);
+  return WithFragments(body, size, size, 1);
 }
 
-ObjectBuilder MakeTotem(double size) {
-  const Shard core{{0, 0, 0}, {0, -size, 0}, size * 0.12, size * 0.09};
-  Shard shards[9];
-  for (std::int32_t k = 0; k < 9; ++k) {
-    const double a = 2.4 * k;
-    const double up = size * (0.2 + 0.085 * k);
-    const Point3 base = Polar(size * 0.08, a, up);
-    shards[k] = {base, base + Polar(size * (0.42 - 0.025 * k), a, size * 0.06), size * 0.06, size * 0.015};
+ObjectBuilder MakeCairn(double size) {
+  // A cairn: five weathered stones stacked, each smaller than the one below.
+  ObjectBuilder body;
+  double base = 0;
+  for (std::int32_t k = 0; k < 5; ++k) {
+    const double radius = size * (0.3 - 0.045 * k), height = radius * 0.9;
+    ObjectBuilder stone = MakeStone(radius, height, std::uint32_t(60 + k));
+    TurnAboutUp(stone, k * 1.1);
+    Translate(stone, {size * 0.03 * std::sin(k * 2.0), -base, size * 0.03 * std::cos(k * 1.7)});
+    Append(body, stone);
+    base += height * 0.85;
   }
-  return ShardObject(core, shards);
+  return WithFragments(body, size, base, 2);
 }
 
-ObjectBuilder MakeShardRing(double size) {
-  const Shard core{{0, -size * 0.35, 0}, {0, -size * 0.65, 0}, size * 0.1, size * 0.1};
-  Shard shards[9];
-  for (std::int32_t k = 0; k < 9; ++k) {
-    const double a0 = 2 * Pi * k / 9 + 0.08, a1 = 2 * Pi * (k + 1) / 9 - 0.08;
-    const double r = size * 0.5;
-    auto onRing = [&](double a) { return Point3{r * std::cos(a), -size * 0.5 + r * std::sin(a), 0}; };
-    shards[k] = {onRing(a0), onRing(a1), size * 0.07, size * 0.03};
-  }
-  return ShardObject(core, shards);
+ObjectBuilder MakeHoledStone(double size) {
+  // A holed stone standing on its edge: a thick ring, lumpy and slightly
+  // oval, on a low plinth.
+  ObjectBuilder body;
+  constexpr std::int32_t Along = 20, Around = 8;
+  const double ring = size * 0.33, tube = size * 0.13, middle = size * 0.5;
+  const std::int32_t first = 0;
+  for (std::int32_t i = 0; i < Along; ++i)
+    for (std::int32_t k = 0; k < Around; ++k) {
+      const double u = 2 * Pi * i / Along, w = 2 * Pi * k / Around;
+      const double lump = 1 + 0.18 * (Fractal(float(3 + std::cos(u) * 1.5), float(3 + std::sin(u) * 1.5 + std::cos(w)), 2, 91) - 0.5);
+      const double r = ring + tube * lump * std::cos(w);
+      AddVertex(body, {r * std::cos(u) * 1.1, -(middle + r * std::sin(u)), tube * lump * std::sin(w) * 1.3});
+    }
+  for (std::int32_t i = 0; i < Along; ++i)
+    for (std::int32_t k = 0; k < Around; ++k) {
+      const std::int32_t a = first + i * Around + k, b = first + i * Around + (k + 1) % Around;
+      const std::int32_t c = first + ((i + 1) % Along) * Around + k, d = first + ((i + 1) % Along) * Around + (k + 1) % Around;
+      const double u = 2 * Pi * (i + 0.5) / Along;
+      const Point3 centre{ring * std::cos(u) * 1.1, -(middle + ring * std::sin(u)), 0};
+      AddFaceFacing(body, a, c, d, (body.Positions[a] + body.Positions[d]) * 0.5 - centre);
+      AddFaceFacing(body, a, d, b, (body.Positions[a] + body.Positions[d]) * 0.5 - centre);
+    }
+  ObjectBuilder plinth = MakeStone(size * 0.22, size * 0.1, 92);
+  Append(body, plinth);
+  return WithFragments(body, size, size, 3);
 }
 
-ObjectBuilder MakeSpindle(double size) {
-  const Shard core{{0, -size * 0.05, 0}, {0, -size, 0}, size * 0.1, size * 0.03};
-  Shard shards[9];
-  for (std::int32_t k = 0; k < 9; ++k) {
-    const double a = 2 * Pi * k / 3 + k * 0.35;
-    const double up = size * (0.15 + 0.09 * k);
-    const Point3 base = Polar(size * 0.22, a, up);
-    shards[k] = {base, base + Polar(size * 0.28, a + 0.4, -size * 0.1), size * 0.045, size * 0.012};
+ObjectBuilder MakeCarvedColumn(double size) {
+  // A carved column: a twisted eight-sided shaft that swells and narrows in
+  // bands, with a pointed cap.
+  std::vector<double> heights;
+  for (std::int32_t k = 0; k <= 12; ++k) heights.push_back(size * 0.85 * k / 12);
+  ObjectBuilder body = RingedSolid(
+      heights, 8,
+      [&](std::int32_t r, std::int32_t s) {
+        const double band = 1 + 0.22 * std::cos(r * Pi / 2);
+        const double flute = s % 2 ? 0.82 : 1.0;
+        return size * (0.16 - 0.05 * r / 12) * band * flute;
+      },
+      size);
+  for (Point3& p : body.Positions) {
+    const double t = -p.Y / size * 2.2;
+    p = {p.X * std::cos(t) - p.Z * std::sin(t), p.Y, p.X * std::sin(t) + p.Z * std::cos(t)};
   }
-  return ShardObject(core, shards);
+  return WithFragments(body, size, size, 4);
 }
 
 }  // namespace forge::objects

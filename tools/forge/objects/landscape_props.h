@@ -10,8 +10,9 @@
 namespace forge::objects {
 
 // A sphere seen from inside, in 15 degree steps, whose texture runs from the
-// zenith (V 0) to the horizon (V 200) and on to the rim 60 degrees below it
-// (V 255), wrapping around four times.
+// zenith (V 1) to the horizon (V 200) and on to the rim 60 degrees below it
+// (V 255), wrapping around four times; V falls by one row per lap of U, for
+// the picture's helix.
 ObjectBuilder MakeSkyDome(double radius);
 
 // A (p, q) torus knot: a tube of the given radius around a curve that winds
@@ -40,12 +41,13 @@ ObjectBuilder MakeBox(Point3 half, double texelsPerUnit);
 // Turns the object about the vertical axis by angle (radians).
 void TurnAboutUp(ObjectBuilder& object, double angle);
 
-// The four trembling objects: vertices 3..29 are nine groups of three that
-// the show throws about every frame, each group one rigid end of a shard;
-// vertices 0..2 and from 30 on stay still.
+// The four sculptures the flashes reveal, drawn in a grey ramp: a crystal
+// cluster, a cairn, a holed stone and a carved column. Vertices 0..29 are ten
+// small chips floating around each (the show throws the nine groups of three
+// from vertex 3 on about every frame); the sculpture itself stays still.
 ObjectBuilder MakeCrystalCluster(double size);
-ObjectBuilder MakeTotem(double size);
-ObjectBuilder MakeShardRing(double size);
-ObjectBuilder MakeSpindle(double size);
+ObjectBuilder MakeCairn(double size);
+ObjectBuilder MakeHoledStone(double size);
+ObjectBuilder MakeCarvedColumn(double size);
 
 }  // namespace forge::objects

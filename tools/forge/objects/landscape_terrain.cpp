@@ -37,9 +37,44 @@ double NaturalAltitude(double x, double z) {
   const double east = TerrainWest + TerrainTilesAcross * TerrainTileSide;
   const double north = TerrainSouth + TerrainTilesAcross * TerrainTileSide;
   const double border = std::min({x - TerrainWest, east - x, z - TerrainSouth, north - z});
-  const double wall = 1 - SmoothStep(0, 9000, border);
-  altitude += 6500 * wall * wall * (0.6 + 0.8 * Noise(x, z, 3000, 3, 814));
+  // Mountains close the world: towards the border the land climbs into ridges
+  // and peaks (the noise folded at its middle), never a level wall.
+  const double wall = 1 - SmoothStep(0, 12000, border);
+  const double peaks = 1 - std::abs(2 * Noise(x, z, 5000, 4, 814) - 1);
+  altitude += 6500 * std::pow(wall, 1.5) * (0.35 + 0.75 * peaks);
   return altitude;
+}
+
+// How high the ground may rise so that the flight keeps a horizon: from every
+// place the camera passes before the knot draws its look, the ground ahead
+// (within the view's width) stays below a line that climbs at SkyAngle under
+// the top edge of the view, so that a band of sky shows at the top.
+constexpr double ViewHalfHeight = 180.0 / 512;  // the top edge of the view, as a slope from its middle
+constexpr double ViewHalfWidth = 320.0 / 512;
+constexpr double SkyAngle = 0.12;  // radians of sky kept at the top of the view
+constexpr double LookReach = 16000;  // no further: the tiles are not drawn past it
+constexpr double OutsideSlope = 0.8;
+
+double LookCeiling(double x, double z, const std::vector<CameraAtTick>& samples) {
+  double ceiling = 1e9;
+  for (const CameraAtTick& s : samples) {
+    const double hx = s.Target.X - s.Position.X, hz = s.Target.Z - s.Position.Z;
+    const double flat = std::hypot(hx, hz);
+    if (flat < 1) continue;
+    const double along = ((x - s.Position.X) * hx + (z - s.Position.Z) * hz) / flat;
+    const double across = std::abs((x - s.Position.X) * hz - (z - s.Position.Z) * hx) / flat;
+    // Outside the view's wedge and past the reach the line gives way at
+    // OutsideSlope, so the land rises there in slopes, not in cliffs.
+    const double ahead = std::clamp(along, 0.0, LookReach);
+    const double outside = std::max(0.0, across - ahead * ViewHalfWidth - 800) + std::max(0.0, along - LookReach) +
+                           std::max(0.0, -along);
+    // Elevation of the look, then of the view's top edge less the sky kept.
+    const double look = std::atan2(double(s.Position.Y - s.Target.Y), flat);
+    const double top = look + std::atan(ViewHalfHeight) - SkyAngle;
+    ceiling = std::min(ceiling, -s.Position.Y + ahead * std::tan(top) + OutsideSlope * outside);
+  }
+  // Relief that only lowers it, so that land cut down to the line still rolls.
+  return ceiling - 600 * Noise(x, z, 1600, 4, 816);
 }
 
 // The highest the ground may rise at (x, z): a cone around every place the
@@ -66,16 +101,18 @@ double Height(const Terrain& terrain, std::int32_t i, std::int32_t j) {
 }  // namespace
 
 Terrain MakeTerrain(const std::vector<CameraAtTick>& track) {
-  std::vector<CameraAtTick> samples;
-  for (const CameraAtTick& c : track)
+  std::vector<CameraAtTick> samples, looks;
+  for (const CameraAtTick& c : track) {
     if (c.Tick % 4 == 0 || show::FlashAt(c.Tick).MovesCamera) samples.push_back(c);
+    if (c.Tick % 8 == 0 && c.Tick < show::FlightEnd) looks.push_back(c);
+  }
   Terrain terrain;
   terrain.Heights.resize(std::size_t(TerrainPointsAcross) * TerrainPointsAcross);
   for (std::int32_t j = 0; j < TerrainPointsAcross; ++j)
     for (std::int32_t i = 0; i < TerrainPointsAcross; ++i) {
       const double x = PointX(i), z = PointZ(j);
       terrain.Heights[std::size_t(j) * TerrainPointsAcross + i] =
-          SmoothMin(NaturalAltitude(x, z), Ceiling(x, z, samples), 700);
+          SmoothMin(NaturalAltitude(x, z), std::min(Ceiling(x, z, samples), LookCeiling(x, z, looks)), 700);
     }
   return terrain;
 }

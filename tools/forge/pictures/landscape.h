@@ -9,9 +9,9 @@ namespace forge {
 
 IndexedPicture PaintLandTexture();   // grass, earth and rock
 IndexedPicture PaintStoneTexture();  // weathered stone with lichen
-IndexedPicture PaintSkyTexture();    // twilight with clouds, zenith at the top, below the horizon at the bottom
+IndexedPicture PaintSkyTexture();    // twilight with clouds and far hills, read as a helix (see its comment)
 IndexedPicture PaintMystTexture();   // dark stone veined with a glowing pattern
-IndexedPicture PaintKnotTexture();   // bands of gold and enamel
+IndexedPicture PaintKnotTexture();   // bands of gold inlaid with moss, earth and dusk
 
 // A credit plate: the word in bold letters with a soft glow, over a smaller
 // line; byte values are grey levels, 0 where nothing shows.

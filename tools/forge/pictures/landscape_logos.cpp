@@ -1,7 +1,10 @@
 // The credit plates that glow at the edges of the landscape flight. The show
-// averages each row over a sliding window of up to 10 bytes before it adds the
-// plate as grey light, so the letters are bold and broad: smeared sideways
-// they still read.
+// averages each row over a sliding window of up to 10 bytes and adds the plate
+// as grey light, so nothing on a plate can darken the ground behind it: the
+// letters are made to saturate instead. Both lines are bold capitals whose
+// stems are widened sideways, so that smeared by the widest window they still
+// add well over half of full white, and their letters are spaced far enough
+// apart that the smear does not close the gaps.
 #include <algorithm>
 #include <cmath>
 
@@ -10,29 +13,60 @@
 
 namespace forge {
 
+namespace {
+
+constexpr int Width = 200, Height = 100;
+constexpr int Margin = 4;  // kept dark at the plate's sides
+
+// Coverage spread by reach pixels to each side: stems grow wider, the
+// letters' heights stay.
+Mask WidenSideways(const Mask& mask, int reach) {
+  Mask out(mask.Width + 2 * reach, mask.Height);
+  for (int y = 0; y < mask.Height; ++y)
+    for (int x = 0; x < out.Width; ++x) {
+      float a = 0;
+      for (int dx = -reach; dx <= reach; ++dx) a = std::max(a, mask.At(x - reach + dx, y));
+      out.Ref(x, y) = a;
+    }
+  return out;
+}
+
+// The largest rendering of text whose ink is no wider than width: sizes from
+// size down to smallest, each with tracking and then with less of it; the
+// smallest size with no tracking is kept even when it does not fit.
+Mask LargestFitting(const std::string& text, int size, int smallest, int tracking, int padding, int reach,
+                    int width) {
+  for (;; --size)
+    for (int t = tracking; t >= 0; --t) {
+      Mask mask = WidenSideways(RenderText("DejaVuSans-Bold.ttf", size, text, t, padding), reach);
+      if (mask.Width - 2 * padding <= width || (size <= smallest && t == 0)) return mask;
+    }
+}
+
+}  // namespace
+
 IndexedPicture PaintCreditPlate(const std::string& word, const std::string& line) {
-  constexpr int Width = 200, Height = 100;
   constexpr int Padding = 16;
-  int size = 48;
-  Mask letters = RenderText("DejaVuSans-Bold.ttf", size, word, 3, Padding);
-  while (letters.Width - 2 * Padding > Width - 20 && size > 20)
-    letters = RenderText("DejaVuSans-Bold.ttf", size -= 2, word, 3, Padding);
-  const Mask small = RenderText("DejaVuSans.ttf", 15, line, 3, 8);
+  // The word: capitals of DejaVu Sans Bold are 0.73 of the pixel size, so
+  // from 36 pixels at 48 down to no less than 20 at 28.
+  const Mask letters = LargestFitting(word, 48, 28, 4, Padding, 1, Width - 20);
+  // The line under it: capitals of 12 to 14 pixels.
+  const Mask small = LargestFitting(line, 19, 16, 4, 4, 1, Width - 2 * Margin);
   const Mask glow = Blur(letters, 9);
   const Mask soft = Blur(letters, 1);
-  const Mask smallSoft = Blur(small, 1);
-  const int lx = (Width - letters.Width) / 2, ly = 38 - letters.Height / 2;
-  const int sx = (Width - small.Width) / 2, sy = 78 - small.Height / 2;
+  const int lx = (Width - letters.Width) / 2, ly = 36 - letters.Height / 2;
+  const int sx = (Width - small.Width) / 2, sy = 81 - small.Height / 2;
   IndexedPicture plate;
   plate.Width = Width;
   plate.Height = Height;
   plate.Indices.resize(std::size_t(Width) * Height);
   for (int y = 0; y < Height; ++y)
     for (int x = 0; x < Width; ++x) {
-      // Grey light: the letters near white, their glow and the small line dimmer.
-      const float level = std::max({soft.At(x - lx, y - ly) * 0.92f, glow.At(x - lx, y - ly) * 0.55f,
-                                    smallSoft.At(x - sx, y - sy) * 0.7f});
-      const float edge = std::min({x, y, Width - 1 - x, Height - 1 - y}) / 6.f;
+      // Grey light: both lines at full white, the word's glow dimmer around it.
+      const float level =
+          std::max({std::min(1.f, soft.At(x - lx, y - ly) * 1.2f), glow.At(x - lx, y - ly) * 0.5f,
+                    std::min(1.f, small.At(x - sx, y - sy) * 1.2f)});
+      const float edge = std::min({x, y, Width - 1 - x, Height - 1 - y}) / float(Margin);
       plate.Indices[std::size_t(y) * Width + x] = std::uint8_t(std::lround(255 * level * std::min(1.f, edge)));
     }
   for (int c = 0; c < 256; ++c)

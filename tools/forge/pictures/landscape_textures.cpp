@@ -3,7 +3,8 @@
 // reduced to a palette of its own. The show lights them through shade tables
 // whose level 166 is the picture's own colour; faces near the camera are lit
 // up to level 180 (about 1.4 times brighter), so the colours stay well below
-// white.
+// white. The land is the exception: most of it is seen from thousands of units
+// away, where the fog has taken half its light, so it is painted brighter.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -100,7 +101,10 @@ IndexedPicture PaintLandTexture() {
           Mix({0.30f, 0.29f, 0.27f}, {0.46f, 0.43f, 0.38f}, Field(x, y, 16, 4, 36)) * (1 - 0.55f * cracks);
       const float earthAmount = SmoothStep(0.50f, 0.58f, patches + 0.25f * (fine - 0.5f));
       const float rockAmount = SmoothStep(0.60f, 0.66f, rockiness + 0.2f * (fine - 0.5f));
-      canvas.At(x, y) = Mix(Mix(grass, earth, earthAmount), rock, rockAmount) * 1.45f;
+      const Colour c = Mix(Mix(grass, earth, earthAmount), rock, rockAmount) * 2.1f;
+      // A fifth of the way to its own grey: as bright, less vivid.
+      const float grey = c.R * 0.3f + c.G * 0.59f + c.B * 0.11f;
+      canvas.At(x, y) = Mix(c, {grey, grey, grey}, 0.2f);
     }
   return Quantise(canvas);
 }
@@ -120,33 +124,50 @@ IndexedPicture PaintStoneTexture() {
   return Quantise(canvas);
 }
 
-// Rows 0..199 run from the zenith to the horizon, rows 200..255 from the
-// horizon to 60 degrees below it, where the far land lies in the dark.
+// The sky is read as a helix. The show addresses a texel as v * 256 + u, so a
+// U that runs past 256 carries into the next row: the dome's U runs four times
+// around the picture and each lap reads one row lower. Texel (column c, row r)
+// therefore holds the sky at height r - 1 + c / 256: the last column of a row
+// meets the first column of the next without a seam, and the dome lowers its V
+// by U / 256 at every vertex, so that both ends of its ring read the same row.
+// Heights 0..199 run from the zenith to the horizon, 199..254 from the horizon
+// to 60 degrees below it: a far range of hills in the haze, darkening downwards
+// to the colour the fogged ground has where the tiles end.
+namespace {
+
+Colour SkyAt(float x, float y) {
+  const Colour zenith{0.05f, 0.06f, 0.18f}, high{0.13f, 0.16f, 0.38f}, low{0.40f, 0.32f, 0.44f};
+  const Colour glow{0.66f, 0.44f, 0.34f};
+  const float t = std::clamp(y / 199.f, 0.f, 1.f);
+  Colour c = t < 0.6f ? Mix(zenith, high, t / 0.6f) : t < 0.9f ? Mix(high, low, (t - 0.6f) / 0.3f)
+                                                               : Mix(low, glow, (t - 0.9f) / 0.1f);
+  // Clouds stretched along the horizon, thicker towards it, lit from below by
+  // the glow. Few octaves and wide edges: a texel covers about four pixels of
+  // the view, so fine detail would show as blocks.
+  const float density = TiledFractal(x * 6.f / Side, y * 14.f / Side, 6, 4, 51);
+  const float cover = SmoothStep(0.40f - 0.10f * t, 0.78f - 0.1f * t, density) * SmoothStep(0.05f, 0.35f, t);
+  const float lit = SmoothStep(0.2f, 1.f, t) * (0.65f + 0.35f * TiledFractal(x * 8.f / Side, y * 12.f / Side, 8, 2, 52));
+  const Colour cloud = Mix(Colour{0.20f, 0.18f, 0.30f}, Colour{0.74f, 0.52f, 0.46f}, lit);
+  c = Mix(c, cloud, cover * 0.8f);
+  // The far hills: a ridge line up to six rows (about 3 degrees) above the
+  // horizon, the land below it hazy near the ridge and dark further down.
+  const float ridge = 199.f - 6.f * std::pow(TiledFractal(x * 8.f / Side, 0.5f, 8, 4, 55), 1.5f) * 1.6f;
+  if (y >= ridge) {
+    const float below = y - ridge;
+    const float haze = TiledFractal(x * 16.f / Side, y * 8.f / Side, 16, 3, 54);
+    const Colour hazed{0.22f, 0.21f, 0.27f}, land{0.07f, 0.09f, 0.06f}, deep{0.04f, 0.05f, 0.04f};
+    const Colour hills = Mix(Mix(hazed, land, SmoothStep(0.f, 14.f, below)), deep, SmoothStep(20.f, 55.f, below));
+    c = Mix(c, hills * (0.9f + 0.2f * haze), SmoothStep(0.f, 1.2f, below));
+  }
+  return c;
+}
+
+}  // namespace
+
 IndexedPicture PaintSkyTexture() {
   Canvas canvas(Side, Side);
-  const Colour zenith{0.03f, 0.04f, 0.13f}, high{0.10f, 0.13f, 0.32f}, low{0.36f, 0.28f, 0.40f};
-  const Colour glow{0.62f, 0.40f, 0.30f}, rim{0.10f, 0.08f, 0.10f}, deep{0.03f, 0.03f, 0.04f};
   for (int y = 0; y < Side; ++y)
-    for (int x = 0; x < Side; ++x) {
-      Colour c;
-      if (y < 200) {
-        const float t = y / 199.f;
-        c = t < 0.6f ? Mix(zenith, high, t / 0.6f) : t < 0.9f ? Mix(high, low, (t - 0.6f) / 0.3f)
-                                                             : Mix(low, glow, (t - 0.9f) / 0.1f);
-        // Clouds stretched along the horizon, thicker towards it, lit from
-        // below by the glow.
-        const float density = TiledFractal(x * 6.f / Side, y * 14.f / Side, 6, 5, 51);
-        const float cover = SmoothStep(0.48f - 0.12f * t, 0.70f - 0.1f * t, density) * SmoothStep(0.05f, 0.35f, t);
-        const float lit = SmoothStep(0.2f, 1.f, t) * (0.6f + 0.4f * TiledFractal(x * 12.f / Side, y * 20.f / Side, 12, 3, 52));
-        const Colour cloud = Mix(Colour{0.16f, 0.14f, 0.24f}, Colour{0.70f, 0.46f, 0.42f}, lit);
-        c = Mix(c, cloud, cover * 0.85f);
-      } else {
-        const float t = (y - 200) / 55.f;
-        const float haze = TiledFractal(x * 8.f / Side, y * 8.f / Side, 8, 3, 54);
-        c = Mix(Mix(glow * 0.45f, rim, SmoothStep(0.f, 0.25f, t)), deep, SmoothStep(0.2f, 1.f, t)) * (0.85f + 0.3f * haze);
-      }
-      canvas.At(x, y) = c;
-    }
+    for (int x = 0; x < Side; ++x) canvas.At(x, y) = SkyAt(float(x), y - 1 + x / float(Side));
   return Quantise(canvas);
 }
 
@@ -188,18 +209,19 @@ IndexedPicture PaintMystTexture() {
   return Quantise(canvas);
 }
 
-// Along U (the knot's length) bands of brushed gold and deep enamel parted by
+// Along U (the knot's length) bands of brushed gold inlaid with the
+// landscape's own colours (moss, earth, the dusk's violet, lichen) parted by
 // dark grooves; around V (the tube) a highlight as from a light overhead.
 IndexedPicture PaintKnotTexture() {
   Canvas canvas(Side, Side);
-  const Colour enamels[4] = {{0.03f, 0.07f, 0.30f}, {0.30f, 0.03f, 0.06f}, {0.02f, 0.18f, 0.20f}, {0.18f, 0.04f, 0.26f}};
+  const Colour inlays[4] = {{0.10f, 0.19f, 0.06f}, {0.30f, 0.17f, 0.08f}, {0.17f, 0.13f, 0.22f}, {0.22f, 0.25f, 0.09f}};
   for (int y = 0; y < Side; ++y)
     for (int x = 0; x < Side; ++x) {
       const int band = x / 32, within = x % 32;
       const float brushed = Field(x, y, 4, 2, 71) * 0.3f + Field(x, y, 128, 1, 72) * 0.15f;
       const Colour gold = Colour{0.46f, 0.33f, 0.11f} * (0.75f + brushed);
-      const Colour enamel = enamels[band % 4] * (0.85f + 0.3f * Field(x, y, 16, 3, 73));
-      Colour c = within >= 6 && within < 26 ? enamel : gold;
+      const Colour inlay = inlays[band % 4] * (0.85f + 0.3f * Field(x, y, 16, 3, 73));
+      Colour c = within >= 6 && within < 26 ? inlay : gold;
       if (within == 5 || within == 26) c = c * 0.35f;
       const float highlight = std::pow(0.5f + 0.5f * std::cos(2 * Pi * y / Side), 6.f);
       const float shadow = 0.55f + 0.45f * (0.5f + 0.5f * std::cos(2 * Pi * y / Side));
