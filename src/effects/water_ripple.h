@@ -31,4 +31,8 @@ extern const Rgb565* WaterShades;      // shade table of WaterImage's palette
 // the same area of ViewBase, then the two fields change places.
 void WaterRippleStep();
 
+// The same step's heights without the pixels: the fields end exactly as
+// WaterRippleStep leaves them, the view untouched.
+void WaterRippleAdvance();
+
 }  // namespace effects

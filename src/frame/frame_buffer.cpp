@@ -52,14 +52,17 @@ void BeginFrame() {
 // A frame handler that presents without its BeginFrame would move ViewBase 60
 // lines in front of the buffer; the view then snaps back to the buffer's start,
 // where every frame begins anyway.
+void EndFrame() {
+  if (!LetterboxMode) return;
+  ViewHeight = FrameHeight;
+  const std::int64_t back = (ScreenWidth * ViewHeight - (ScreenWidth * ScreenWidth * 9) / 16) / 2;
+  const std::int64_t at = OffsetInFrameBuffer(ViewBase);
+  ViewBase = (at >= back) ? FrameBuffer + (at - back) : FrameBuffer;
+}
+
 void PresentFrame() {
   BlitToWindow(ViewBase);
-  if (LetterboxMode) {
-    ViewHeight = FrameHeight;
-    const std::int64_t back = (ScreenWidth * ViewHeight - (ScreenWidth * ScreenWidth * 9) / 16) / 2;
-    const std::int64_t at = OffsetInFrameBuffer(ViewBase);
-    ViewBase = (at >= back) ? FrameBuffer + (at - back) : FrameBuffer;
-  }
+  EndFrame();
   FrameCount.fetch_add(1, std::memory_order_relaxed);
 }
 

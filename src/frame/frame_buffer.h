@@ -28,6 +28,9 @@ void InitFrameBuffer();
 
 void BeginFrame();
 void PresentFrame();
+// PresentFrame's move back alone: ends a frame drawn only in part, which is
+// neither handed on nor counted.
+void EndFrame();
 
 // Hands ViewHeight lines of 640 pixels starting at pixels to wherever frames
 // go: the window's mailbox in the show, the shot writer in --shot mode. Only

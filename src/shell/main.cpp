@@ -137,23 +137,27 @@ std::string LiveFrameRateText(std::int32_t tickRate) {
   return shell::FrameRateText(frames - LiveFrameBase.load(std::memory_order_relaxed), tickRate, ticks - tickBase);
 }
 
-// "--from TICK": the ticks before TICK run here, headless, with no sink (the
-// window keeps the loading picture); a key or the close box cuts them short
-// and then ends the show as soon as it runs. Past the show's end nothing
+// "--from TICK": the ticks before TICK run here by the fast run-up, with no
+// sink (the window keeps the loading picture). Past the show's end nothing
 // changes but the frozen frame, and the show ends at its first frame: the
-// run stops at the end rather than spend minutes on ticks that change
-// nothing. Returns the live show's first tick.
-std::uint32_t FastForwardTo(std::uint32_t tick) {
+// run stops at the end. A key or the close box cuts the run-up short; the
+// show then never starts (no clock, no live frame) and its report, with or
+// without sound, is that of a show with no live part: 0.0 frames per second.
+// Returns whether the run-up reached its tick; liveStart is the live show's
+// first tick.
+bool FastForwardTo(std::uint32_t tick, std::uint32_t& liveStart) {
   const std::uint32_t from = std::min(tick, shell::ShowEndTick);
-  if (from == 0) return 0;
+  liveStart = 0;
+  if (from == 0) return true;
   LiveTickBase.store(NotLiveYet, std::memory_order_release);
   shell::EnableShow();
   frame::SetBlitSink(nullptr);
-  const std::uint32_t reached = shell::FastForward(from, platform::EndRequested);
+  liveStart = shell::FastForward(from, platform::EndRequested);
   frame::SetBlitSink(WindowSink);
+  if (liveStart < from) return false;
   LiveFrameBase.store(frame::FrameCount.load(std::memory_order_relaxed), std::memory_order_relaxed);
-  LiveTickBase.store(reached, std::memory_order_release);
-  return reached;
+  LiveTickBase.store(liveStart, std::memory_order_release);
+  return true;
 }
 
 // A stop signal ends the program at once, from the watcher's thread: the
@@ -301,13 +305,15 @@ int main(int argc, char** argv) {
   }
 
   shell::PrepareShow();
-  const std::uint32_t liveStart = FastForwardTo(options.From);
-  // The music's run-up to a later start takes a moment: done before the
-  // clock starts, so that picture and sound begin together.
-  if (SoundWanted() && liveStart > 0 && !platform::SoundSeekModule(MusicModule, liveStart, ShowTickRate))
-    ReportSoundError();
-  shell::StartClock(ShowTickRate);
-  shell::EnableShow();
+  std::uint32_t liveStart = 0;
+  if (FastForwardTo(options.From, liveStart)) {
+    // The music's run-up to a later start takes a moment: done before the
+    // clock starts, so that picture and sound begin together.
+    if (SoundWanted() && liveStart > 0 && !platform::SoundSeekModule(MusicModule, liveStart, ShowTickRate))
+      ReportSoundError();
+    shell::StartClock(ShowTickRate);
+    shell::EnableShow();
+  }
   if (SoundWanted()) {
     MusicPlayHandle = platform::SoundPlayModule(MusicModule, true);
     if (MusicPlayHandle == 0) ReportSoundError();

@@ -21,6 +21,7 @@
 #include "platform/video_encoder.h"
 #include "shell/exit_codes.h"
 #include "shell/lifecycle.h"
+#include "shell/part_file.h"
 #include "shell/render_format.h"
 #include "shell/shot_driver.h"
 #include "shell/stop_signals.h"
@@ -74,60 +75,94 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A new, empty file beside the target for the encoder to write: the target
-// is replaced only by a finished capture, and an encoder that fails leaves
-// nothing behind. O_EXCL: the name is ours, never an existing file or link.
-std::string MakePartFile(const std::string& target, std::string& part) {
-  const std::filesystem::path path(target);
-  const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  const std::string stem = "." + path.filename().string() + ".part" + std::to_string(::getpid());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    part = (directory / (attempt == 0 ? stem : stem + "-" + std::to_string(attempt))).string();
-    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      ::close(fd);
-      return {};
-    }
-    if (errno != EEXIST) return "cannot create a file in " + directory.string() + ": " + std::strerror(errno);
-  }
-  return "cannot create a file in " + directory.string() + ": too many leftovers named " + stem;
-}
-
 // The frames, the progress and the sound, from the visitor that the headless
 // driver calls after each frame.
 struct Capture {
   RenderPlan Plan;
   PictureScaler Scaler;
   platform::ModuleRender Music;
+  std::vector<std::string> Arguments;  // the encoder's
   platform::EncoderProcess Encoder;
   std::vector<std::uint8_t> Picture;
-  std::vector<std::int16_t> Samples;
+  std::vector<std::int16_t> Samples;  // the next frame's, once rendered
+  bool SamplesRendered = false;
+  std::size_t SamplesSent = 0;    // bytes of Samples already with the encoder
   std::uint32_t Done = 0;         // frames whose pictures went to the encoder
   std::uint32_t SoundFrames = 0;  // frames whose samples went to the encoder
-  std::string Failure;
+  std::string StartFailure;       // the encoder could not be started
+  std::string Failure;            // the encoder failed while it took frames
   bool OnTerminal = false;
   std::chrono::steady_clock::time_point FramesStarted;
   double LastShown = -ProgressInterval;
 
-  // One frame: the samples up to SoundLeadFrames ahead, then the picture. A
-  // stop request ends the capture where the samples end, so a stopped
-  // capture's picture and sound are just as long.
+  // One frame: the encoder starts with the first (so that one that fails at
+  // once is noticed at once, not after the run-up), this frame's samples go
+  // before its picture, and a stop request ends the capture where the
+  // samples end, so a stopped capture's picture and sound are just as long.
   bool Encode(const Rgb565* clientArea) {
     const bool stopping = StopRequested.load(std::memory_order_relaxed);
     if (stopping && Done >= SoundFrames) return false;
-    if (Done == 0) FramesStarted = std::chrono::steady_clock::now();
-    const std::uint32_t soundWanted = std::min(Plan.Frames(), Done + 1 + SoundLeadFrames);
-    for (; !stopping && SoundFrames < soundWanted; ++SoundFrames) {
-      Music.Render(Samples.data(), SamplesPerFrame);
-      Failure = platform::WriteToEncoder(Encoder.Audio, Samples.data(), Samples.size() * sizeof(std::int16_t));
-      if (!Failure.empty()) return false;
-    }
+    if (Done == 0 && !StartEncoding()) return false;
+    if (!stopping && !SendSound(Done + 1, true)) return false;
     ConvertPicture(clientArea, Scaler, Picture.data());
-    Failure = platform::WriteToEncoder(Encoder.Video, Picture.data(), Picture.size());
-    if (!Failure.empty()) return false;
+    if (!SendPicture()) return false;
     ++Done;
     ShowProgress();
     return true;
+  }
+
+  bool StartEncoding() {
+    if (std::string failure = platform::StartEncoder(Arguments, EncoderVideoFd, EncoderAudioFd, Encoder);
+        !failure.empty()) {
+      StartFailure = failure;
+      return false;
+    }
+    EncoderId.store(Encoder.Id, std::memory_order_release);
+    FramesStarted = std::chrono::steady_clock::now();
+    return true;
+  }
+
+  // Sends the samples of the frames up to `frames` (never past the last).
+  // With `wait` false it returns as soon as the sound pipe is full.
+  bool SendSound(std::uint32_t frames, bool wait) {
+    frames = std::min(frames, Plan.Frames());
+    const std::size_t bytes = Samples.size() * sizeof(std::int16_t);
+    while (SoundFrames < frames) {
+      if (!SamplesRendered) {
+        Music.Render(Samples.data(), SamplesPerFrame);
+        SamplesRendered = true;
+        SamplesSent = 0;
+      }
+      const auto* from = reinterpret_cast<const std::uint8_t*>(Samples.data()) + SamplesSent;
+      Failure = platform::OfferToEncoder(Encoder, Encoder.Audio, from, bytes - SamplesSent, SamplesSent);
+      if (!Failure.empty()) return false;
+      if (SamplesSent == bytes) {
+        SamplesRendered = false;
+        ++SoundFrames;
+        continue;
+      }
+      if (!wait) return true;
+      Failure = platform::WaitForEncoder(Encoder, false, true);
+      if (!Failure.empty()) return false;
+    }
+    return true;
+  }
+
+  // Sends the picture. While its pipe is full the sound runs up to
+  // SoundLeadFrames ahead, so an encoder that wants the sound first is fed
+  // too, whichever pipe it reads.
+  bool SendPicture() {
+    std::size_t sent = 0;
+    for (;;) {
+      Failure = platform::OfferToEncoder(Encoder, Encoder.Video, Picture.data() + sent, Picture.size() - sent, sent);
+      if (!Failure.empty()) return false;
+      if (sent == Picture.size()) return true;
+      const bool stopping = StopRequested.load(std::memory_order_relaxed);
+      const std::uint32_t lead = std::min(Plan.Frames(), Done + 1 + SoundLeadFrames);
+      if (!stopping && !SendSound(lead, false)) return false;
+      Failure = platform::WaitForEncoder(Encoder, true, !stopping && SoundFrames < lead);
+      if (!Failure.empty()) return false;
+    }
   }
 
   void ShowProgress() {
@@ -159,7 +194,7 @@ std::string TickSpan(std::uint32_t first, std::uint32_t frames) {
 }  // namespace
 
 int RunRenderMode(const LongOptions& options) {
-  const auto started = std::chrono::steady_clock::now();
+  const auto begun = std::chrono::steady_clock::now();
   Capture capture;
   if (const std::string error = PlanRender(options, capture.Plan); !error.empty()) {
     Say(error);
@@ -186,6 +221,12 @@ int RunRenderMode(const LongOptions& options) {
     return ExitFailure;
   }
 
+  if (const std::vector<std::string> removed = RemoveLeftoverPartFiles(target); !removed.empty()) {
+    std::string names;
+    for (const std::string& name : removed) names += (names.empty() ? "" : ", ") + name;
+    Say("removed " + names + ", left behind by " +
+        (removed.size() == 1 ? "a capture that was killed" : "captures that were killed"));
+  }
   std::string part;
   if (std::string failure = MakePartFile(target, part); !failure.empty()) {
     Say(failure);
@@ -193,14 +234,7 @@ int RunRenderMode(const LongOptions& options) {
   }
   // "file:" makes the encoder take the name as a plain path, whatever it
   // starts with or holds ("-", ":").
-  const std::vector<std::string> arguments = EncoderArguments(plan, EncoderVideoFd, EncoderAudioFd, "file:" + part);
-  if (std::string failure = platform::StartEncoder(arguments, EncoderVideoFd, EncoderAudioFd, capture.Encoder);
-      !failure.empty()) {
-    std::remove(part.c_str());
-    Say(failure + ": a capture needs ffmpeg (Debian package ffmpeg)");
-    return ExitFailure;
-  }
-
+  capture.Arguments = EncoderArguments(plan, EncoderVideoFd, EncoderAudioFd, "file:" + part);
   capture.Scaler = MakePictureScaler(plan);
   capture.Picture.resize(plan.PictureBytes());
   capture.Samples.resize(static_cast<std::size_t>(SamplesPerFrame) * RenderChannels);
@@ -210,7 +244,6 @@ int RunRenderMode(const LongOptions& options) {
     std::fflush(stderr);
   }
   PartFile = part;
-  EncoderId.store(capture.Encoder.Id, std::memory_order_release);
   capture.Music.Skip(std::uint64_t{plan.First} * SamplesPerFrame);
   RunFrameSpan(
       plan.First, plan.Last,
@@ -219,7 +252,8 @@ int RunRenderMode(const LongOptions& options) {
   // With its input closed the encoder finishes by itself; from here on a
   // second stop signal leaves it alone.
   EncoderId.store(-1, std::memory_order_release);
-  const std::string encoderFailure = platform::FinishEncoder(capture.Encoder);
+  const bool started = capture.Encoder.Id > 0;
+  const std::string encoderFailure = started ? platform::FinishEncoder(capture.Encoder) : std::string();
   capture.EndProgressLine();
 
   const std::uint32_t done = capture.Done;
@@ -227,15 +261,24 @@ int RunRenderMode(const LongOptions& options) {
   const int signal = StopSignal.load(std::memory_order_relaxed);
   const int stopExit = 128 + signal;
   const std::string stopName = SignalName(signal);
-  if (done == 0 && capture.Failure.empty()) {
+  if (!capture.StartFailure.empty()) {
+    std::remove(part.c_str());
+    Say(capture.StartFailure + ": a capture needs ffmpeg (Debian package ffmpeg)");
+    return ExitFailure;
+  }
+  if (done == 0 && capture.Failure.empty() && encoderFailure.empty()) {
     std::remove(part.c_str());
     Say("stopped by " + stopName + " before the first frame; " + target + " was not written");
     return stopExit;
   }
   if (!capture.Failure.empty() || !encoderFailure.empty()) {
     std::remove(part.c_str());
-    const std::string cause = !encoderFailure.empty() ? encoderFailure : capture.Failure;
-    Say("ffmpeg failed (" + cause + "); its unfinished output was removed and " + target + " was not written");
+    // The encoder's own last words name the cause best; how it ended (or
+    // stopped taking input) follows.
+    const std::string how = !encoderFailure.empty() ? encoderFailure : capture.Failure;
+    const std::string words = platform::EncoderLastWords(capture.Encoder);
+    Say("ffmpeg failed: " + (words.empty() ? how : words + " (" + how + ")") +
+        "; its unfinished output was removed and " + target + " was not written");
     return ExitFailure;
   }
   if (std::rename(part.c_str(), target.c_str()) != 0) {
@@ -245,7 +288,7 @@ int RunRenderMode(const LongOptions& options) {
     return ExitFailure;
   }
   const double length = static_cast<double>(done) / RenderFrameRate;
-  const double wall = SecondsSince(started);
+  const double wall = SecondsSince(begun);
   const std::string size = std::to_string(plan.Width) + "x" + std::to_string(plan.Height);
   if (stopped) {
     Say("stopped by " + stopName + ": " + target + " holds the first " + std::to_string(done) + " of " +
@@ -253,11 +296,12 @@ int RunRenderMode(const LongOptions& options) {
         ") and plays to there");
     return stopExit;
   }
+  const double encoding = SecondsSince(capture.FramesStarted);
   char rate[32];
-  std::snprintf(rate, sizeof rate, "%.0f", wall > 0 ? done / wall : 0.0);
+  std::snprintf(rate, sizeof rate, "%.0f", encoding > 0 ? done / encoding : 0.0);
   Say("wrote " + target + ": " + std::to_string(done) + " frames (" + TickSpan(plan.First, done) + ", " +
-      DurationText(length) + " at 60 fps), " + size + ", 48 kHz stereo, in " + DurationText(wall) + " (" + rate +
-      " frames per second)");
+      DurationText(length) + " at 60 fps), " + size + ", 48 kHz stereo, in " + DurationText(wall) + " (" +
+      DurationText(encoding) + " of it for the frames, " + rate + " per second)");
   return ExitDone;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "shell/clock.h"
+#include "shell/run_up.h"
 #include "frame/frame_buffer.h"
 
 namespace shell {
@@ -45,29 +46,28 @@ void ShotSink(const Rgb565* pixels, std::int32_t lines) {
 
 bool RunFrameSpan(std::uint32_t first, std::uint32_t last, const FrameVisitor& visit,
                   const std::atomic<bool>* stop) {
-  std::uint32_t tick = 0;
-  RunFrame();
-  for (;;) {
-    if (tick >= first && !visit(tick, ClientArea)) return false;
+  StopWanted stopWanted;
+  if (stop != nullptr) stopWanted = [stop] { return stop->load(std::memory_order_relaxed); };
+  if (RunUp(first, stopWanted) != first) return false;
+  for (std::uint32_t tick = first;; ++tick) {
+    if (!visit(tick, ClientArea)) return false;
     if (tick >= last) return true;
-    if (tick < first && stop != nullptr && stop->load(std::memory_order_relaxed)) return false;
     RunTicks(1);
     RunFrame();
-    ++tick;
   }
 }
 
+// Each requested frame is reached by the run-up from the one before it.
 std::string RunShots(const ShotRequest& request, ShotWriter write) {
   if (request.Ticks.empty()) return {};
-  std::string failure;
-  std::size_t next = 0;
-  RunFrameSpan(request.Ticks.front(), request.Ticks.back(), [&](std::uint32_t tick, const Rgb565* clientArea) {
-    if (tick != request.Ticks[next]) return true;
-    ++next;
-    failure = write(request.Directory + "/" + std::to_string(tick) + ".png", clientArea);
-    return failure.empty();
-  });
-  return failure;
+  std::uint32_t tick = request.Ticks.front();
+  RunUp(tick);
+  for (const std::uint32_t next : request.Ticks) {
+    tick = RunUpFrom(tick, next);
+    std::string failure = write(request.Directory + "/" + std::to_string(tick) + ".png", ClientArea);
+    if (!failure.empty()) return failure;
+  }
+  return {};
 }
 
 }  // namespace shell

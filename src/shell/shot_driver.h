@@ -37,16 +37,17 @@ using FrameVisitor = std::function<bool(std::uint32_t tick, const Rgb565* client
 
 // Runs the loaded show's chain (the first section installed) from its start,
 // one tick and then one frame per step, and visits the frames that follow
-// ticks first..last (both included). The ticks before first run all the same,
-// headless, so every Random draw and every state is what a full run has; a
-// stop request (when given) cuts that fast-forward short. From the first
-// visited frame on, the visitor alone decides when to end. Returns true when
-// the frame after tick last was visited.
+// ticks first..last (both included). The ticks before first run by the fast
+// run-up (shell/run_up.h), so every Random draw and every state is what a
+// full run has; a stop request (when given) cuts that run-up short. From the
+// first visited frame on, the visitor alone decides when to end. Returns true
+// when the frame after tick last was visited.
 bool RunFrameSpan(std::uint32_t first, std::uint32_t last, const FrameVisitor& visit,
                   const std::atomic<bool>* stop = nullptr);
 
-// Runs the chain as RunFrameSpan does and writes the requested frames.
-// Returns an empty text or the first failure.
+// Runs the chain from its start and writes the requested frames, each reached
+// by the fast run-up from the one before it. Returns an empty text or the
+// first failure.
 std::string RunShots(const ShotRequest& request, ShotWriter write);
 
 // The driver's blit sink: keeps the client area as the window would show it,

@@ -4,5 +4,6 @@ namespace show {
 
 Handler TickHandler = nullptr;
 Handler FrameHandler = nullptr;
+bool RasteriseFrames = true;
 
 }  // namespace show

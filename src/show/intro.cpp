@@ -8,6 +8,7 @@
 #include "assets/images.h"
 #include "effects/colour_tables.h"
 #include "frame/frame_buffer.h"
+#include "show/handlers.h"
 #include "show/state.h"
 
 namespace show {
@@ -107,7 +108,9 @@ void Crossfade(Rgb565* destination, const Rgb565* a, const Rgb565* b, std::int32
 
 namespace {
 
+// A fade moves no state of its own: its frame is pixels only.
 void FadeFrame(const Rgb565* a, const Rgb565* b, std::int32_t t) {
+  if (!RasteriseFrames) return;
   frame::BeginFrame();
   Crossfade(frame::ViewBase, a, b, t, ViewBytes);
   frame::PresentFrame();

@@ -17,6 +17,7 @@
 #include "engine/state.h"
 #include "engine/transform.h"
 #include "frame/frame_buffer.h"
+#include "show/handlers.h"
 #include "show/intro.h"
 #include "show/meshes.h"
 #include "show/random.h"
@@ -171,12 +172,17 @@ void DrawGlow(Rgb565* target, std::int32_t x, std::int32_t y, std::int32_t scale
 // Logo i slides in and out over ticks 500 i .. 500 i + 500 as a flickering
 // grey glow: each frame its bytes are averaged over a random window of 1..10,
 // which smears it sideways; the shift by half the window keeps it centred.
+// The window is drawn with the frame's state, 0 while no logo shows.
+std::int32_t LogoWindow = 0;
+
+void ChooseLogoWindow(std::int32_t t) { LogoWindow = t / LogoTicks < LogoCount ? Random(10) + 1 : 0; }
+
 void DrawLogo(std::int32_t t) {
   const std::int32_t i = t / LogoTicks;
   if (i > LogoCount - 1) return;
   std::int32_t x = 0, y = 0, z = 0;
   engine::PathEval(LogoPaths[i], t, x, y, z);
-  const std::int32_t n = Random(10) + 1;
+  const std::int32_t n = LogoWindow;
   effects::BoxAverageToGrey(LogoSprite.Pixels, LogoImages[i], n, LogoSpritePixels);
   effects::DrawSprite(frame::ViewBase, x + n / 2, y, 0, 0, LogoSprite, effects::KeyedAdd);
 }
@@ -220,20 +226,35 @@ void PrerenderLandscape() {
   frame::ViewHeight = frame::FrameHeight;
 }
 
-void LandscapeFrame() {
-  frame::BeginFrame();
-  FlyLandscapeCamera(LandscapeTicks);
-  PlaceLight(LandscapeTicks);
+namespace {
+
+// The frame's state, in the order of its Random draws: camera, light,
+// sparks, the trembling objects, the flash, the logo's smear.
+void StepLandscapeFrame(std::int32_t t) {
+  FlyLandscapeCamera(t);
+  PlaceLight(t);
   AgeSparks();
   Tremble();
-  Flash(LandscapeTicks);
+  Flash(t);
+  ChooseLogoWindow(t);
+}
+
+void DrawLandscapeFrame(std::int32_t t) {
+  frame::BeginFrame();
   TransformLandscapeScene();
-  HideUnrevealed(LandscapeTicks);
+  HideUnrevealed(t);
   engine::TransformSprites(LandscapeMeshes[LandscapeSparkMesh]);
   engine::CollectPolygons(LandscapeMeshes, LandscapeMeshCount);
   engine::DrawPolyList(frame::ViewBase, LandscapeMeshes, DrawGlow);
-  DrawLogo(LandscapeTicks);
+  DrawLogo(t);
   frame::PresentFrame();
+}
+
+}  // namespace
+
+void LandscapeFrame() {
+  StepLandscapeFrame(LandscapeTicks);
+  if (RasteriseFrames) DrawLandscapeFrame(LandscapeTicks);
 }
 
 }  // namespace show

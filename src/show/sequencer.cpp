@@ -5,6 +5,7 @@
 #include "show/handlers.h"
 #include "show/meshes.h"
 #include "show/sections.h"
+#include "show/space.h"
 #include "show/state.h"
 
 namespace show {
@@ -147,6 +148,7 @@ void SpaceTick() {
   if (t == 2050) asteroid.X = 135000;
   if (t > 2050) asteroid.X -= 100;
   if (t >= 2200) engine::CameraTarget.X -= 100;
+  if (t == MoonDamagedFrom) SpaceMeshes[MoonMesh] = SpaceMeshes[DamagedMoonMesh];
   Rotation& spin = SpaceRotations[AsteroidMesh];
   Turn(spin.X, 5);
   Turn(spin.Y, 7);

@@ -18,6 +18,7 @@
 #include "engine/state.h"
 #include "engine/transform.h"
 #include "frame/frame_buffer.h"
+#include "show/handlers.h"
 #include "show/meshes.h"
 #include "show/random.h"
 #include "show/sections.h"
@@ -162,11 +163,17 @@ void LoadSpaceAssets() {
   BuildSpacePaths();
 }
 
-void SpaceFrame() {
-  const std::int32_t t = SpaceTicks.load(std::memory_order_relaxed);
-  // Nothing here uses MMX registers, so there is no floating-point state to restore.
-  frame::BeginFrame();
+namespace {
 
+bool ExplosionShows(std::int32_t t) { return t >= StrikeStart && t < ExplosionEnd; }
+
+// The message's smear window, drawn with the frame's state; 0 before it shows.
+std::int32_t MessageWindow = 0;
+
+// The frame's state: the camera's paths and the strike's shake, the
+// explosion's picture, the message's smear. The damaged moon is swapped in by
+// the tick handler.
+void StepSpaceFrame(std::int32_t t) {
   engine::Vector3& position = engine::CameraPos;
   engine::Vector3& target = engine::CameraTarget;
   if (t < SpaceFlightEnd) {
@@ -174,7 +181,6 @@ void SpaceFrame() {
     engine::PathEval(SpaceLookPath, t, target.X, target.Y, target.Z);
   }
   if (t > SpaceReturnStart) engine::PathEval(SpaceReturnPath, t, position.X, position.Y, position.Z);
-  if (t >= MoonDamagedFrom) SpaceMeshes[MoonMesh] = SpaceMeshes[DamagedMoonMesh];
   if (t >= StrikeStart && t < ShakeEnd) {
     target.Z = ShakeAmplitude / 2 - Random(ShakeAmplitude);
     target.Y = ShakeAmplitude / 2 - Random(ShakeAmplitude);
@@ -183,7 +189,13 @@ void SpaceFrame() {
     target.Y = 0;
     target.Z = 0;
   }
+  if (ExplosionShows(t)) ExplosionSprite.Pixels = ExplosionFrames[(t - StrikeStart) / TicksPerExplosionFrame];
+  MessageWindow = t > MessageStart ? Random(10) + 1 : 0;
+}
 
+void DrawSpaceFrame(std::int32_t t) {
+  // Nothing here uses MMX registers, so there is no floating-point state to restore.
+  frame::BeginFrame();
   for (std::int32_t m = 0; m <= AsteroidMesh; ++m) {
     const Rotation& r = SpaceRotations[m];
     const engine::Vector3& p = SpacePositions[m];
@@ -191,22 +203,25 @@ void SpaceFrame() {
   }
   engine::TransformSprites(SpaceMeshes[ExplosionMesh]);
 
-  std::int32_t count = ExplosionMesh;
-  if (t >= StrikeStart && t < ExplosionEnd) {
-    ExplosionSprite.Pixels = ExplosionFrames[(t - StrikeStart) / TicksPerExplosionFrame];
-    count = ExplosionMesh + 1;
-  }
-  engine::CollectPolygons(SpaceMeshes, count);
+  engine::CollectPolygons(SpaceMeshes, ExplosionShows(t) ? ExplosionMesh + 1 : ExplosionMesh);
   engine::DrawPolyList(frame::ViewBase, SpaceMeshes, DrawExplosionSprite);
 
   if (t > MessageStart) {
     std::int32_t x = 0, y = 0, z = 0;
     engine::PathEval(MessagePath, t - MessageStart, x, y, z);
-    const std::int32_t window = Random(10) + 1;
+    const std::int32_t window = MessageWindow;
     effects::BoxAverageToGrey(MessageSprite.Pixels, MessageImage, window, MessageSpritePixels);
     effects::DrawSprite(frame::ViewBase, x + window / 2, y, 0, 0, MessageSprite, effects::KeyedAdd);
   }
   frame::PresentFrame();
+}
+
+}  // namespace
+
+void SpaceFrame() {
+  const std::int32_t t = SpaceTicks.load(std::memory_order_relaxed);
+  StepSpaceFrame(t);
+  if (RasteriseFrames) DrawSpaceFrame(t);
 }
 
 }  // namespace show

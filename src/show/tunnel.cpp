@@ -13,6 +13,7 @@
 #include "engine/state.h"
 #include "engine/transform.h"
 #include "frame/frame_buffer.h"
+#include "show/handlers.h"
 #include "show/intro.h"
 #include "show/meshes.h"
 #include "show/random.h"
@@ -146,12 +147,17 @@ void Eval(const engine::Path& path, std::int32_t t, engine::Vector3& out) {
   engine::PathEval(path, t, out.X, out.Y, out.Z);
 }
 
+bool OverlaysShow(std::int32_t t) { return t > TunnelOverlayStart && t < TunnelOverlayEnd; }
+
 // The glow plate smeared by a window of 1..4 bytes each frame, so it flickers,
-// and the portrait beside it; both slide in and out along their paths.
+// and the portrait beside it; both slide in and out along their paths. The
+// window is drawn with the frame's state, 0 while the overlays are off.
+std::int32_t OverlayWindow = 0;
+
 void DrawOverlays(std::int32_t t) {
   std::int32_t x = 0, y = 0, z = 0;
   engine::PathEval(GlowOverlayPath, t - TunnelOverlayStart, x, y, z);
-  const std::int32_t n = Random(4) + 1;
+  const std::int32_t n = OverlayWindow;
   effects::BoxAverageToGrey(TunnelGlowSprite.Pixels, TunnelGlowImage, n,
                             TunnelGlowSprite.Width * TunnelGlowSprite.Height);
   effects::DrawSprite(frame::ViewBase, x + n / 2, y, 0, 0, TunnelGlowSprite, effects::KeyedAdd);
@@ -209,9 +215,11 @@ void LoadTunnelAssets() {
   BuildTunnelPaths();
 }
 
-void TunnelFrame() {
-  frame::BeginFrame();
-  const std::int32_t t = TunnelTicks;
+namespace {
+
+// The frame's state: camera, flyer, ball and light along the track, the
+// sparks, the overlays' smear.
+void StepTunnelFrame(std::int32_t t) {
   engine::Vector3& ball = TunnelPositions[TunnelBallMesh];
   if (t < TunnelCameraStop) Eval(TunnelPath, t, engine::CameraPos);
   if (t > TunnelFlyByStart && t < TunnelFlyByEnd)
@@ -222,7 +230,11 @@ void TunnelFrame() {
   }
   engine::LightPos = ball;
   RenewSparks();
+  OverlayWindow = OverlaysShow(t) ? Random(4) + 1 : 0;
+}
 
+void DrawTunnelFrame(std::int32_t t) {
+  frame::BeginFrame();
   for (std::int32_t m = 0; m < TunnelMeshCount - 1; ++m) {
     const Rotation& r = TunnelRotations[m];
     const engine::Vector3& p = TunnelPositions[m];
@@ -232,10 +244,17 @@ void TunnelFrame() {
   engine::CollectPolygons(TunnelMeshes, TunnelMeshCount);
   engine::DrawPolyList(frame::ViewBase, TunnelMeshes, DrawSpark);
 
-  if (t > TunnelOverlayStart && t < TunnelOverlayEnd) DrawOverlays(t);
+  if (OverlaysShow(t)) DrawOverlays(t);
   if (t > TunnelCaptionStart && t < TunnelCaptionEnd && t % TunnelCaptionPeriod < TunnelCaptionOn)
     effects::DrawSprite(frame::ViewBase, 320, 180, 0, 0, CaptionSprite, effects::Keyed);
   frame::PresentFrame();
+}
+
+}  // namespace
+
+void TunnelFrame() {
+  StepTunnelFrame(TunnelTicks);
+  if (RasteriseFrames) DrawTunnelFrame(TunnelTicks);
 }
 
 }  // namespace show

@@ -9,6 +9,7 @@
 #include "assets/images.h"
 #include "effects/colour_tables.h"
 #include "frame/frame_buffer.h"
+#include "show/handlers.h"
 #include "show/state.h"
 #include "show/tree.h"
 #include "show/warp_grid.h"
@@ -78,7 +79,9 @@ void WarpBlock(Rgb565* target, const Rgb565* source, std::int32_t destX, std::in
              [&](std::int32_t k, std::int32_t r) { return source[samples.Offset[k][r]]; });
 }
 
+// The grid follows from TwirlTicks alone: the frame moves no state.
 void TwirlFrame() {
+  if (!RasteriseFrames) return;
   frame::BeginFrame();
   ComputeTwirlGrid();
   // Blocks never overlap, so their order is free: row by row, the 16 view

@@ -4,6 +4,7 @@
 
 #include "engine/state.h"
 #include "frame/frame_buffer.h"
+#include "show/handlers.h"
 #include "show/state.h"
 #include "show/tree.h"
 #include "show/twirl.h"
@@ -52,7 +53,11 @@ void WarpBlockShaded(Rgb565* target, const std::uint8_t* source, std::int32_t de
   });
 }
 
+// The tree's shape is the frame's state: ticks outside the timeline keep the
+// last shape it set. The grid follows from WarpPhases alone.
 void WarpFrame() {
+  ApplyMorphTimeline(WarpTicks);
+  if (!RasteriseFrames) return;
   frame::BeginFrame();
   ComputeWobbleGrid();
   // Blocks never overlap, so their order is free: row by row, the 16 view
@@ -64,7 +69,6 @@ void WarpFrame() {
                       WarpGrid[i][j + 1].Y, WarpGrid[i + 1][j + 1].X, WarpGrid[i + 1][j + 1].Y,
                       ShadeGrid[i][j], ShadeGrid[i + 1][j], ShadeGrid[i][j + 1], ShadeGrid[i + 1][j + 1]);
   ClearBelowBlocks();
-  ApplyMorphTimeline(WarpTicks);
   DrawTree(CurrentTree);
   frame::PresentFrame();
 }

@@ -18,6 +18,7 @@
 #include "engine/state.h"
 #include "engine/transform.h"
 #include "frame/frame_buffer.h"
+#include "show/handlers.h"
 #include "show/sections.h"
 
 namespace show {
@@ -215,6 +216,21 @@ void DrawBlended(const engine::Mesh* meshes) {
   }
 }
 
+// Whether a face of the polygon list may reach the view's last column (a
+// margin of a few pixels to the right edge).
+bool ListReachesLastColumn(const engine::Mesh* meshes) {
+  constexpr std::int32_t Reach = frame::FrameWidth - 8;
+  for (std::int32_t k = 0; k < engine::PolyCount; ++k) {
+    const engine::PolyRef entry = engine::PolyList[k];
+    const engine::Mesh& mesh = meshes[entry.MeshIndex];
+    const engine::Face& face = mesh.Faces[entry.FaceIndex];
+    if (mesh.Projected[face.A].SX >= Reach || mesh.Projected[face.B].SX >= Reach ||
+        mesh.Projected[face.C].SX >= Reach)
+      return true;
+  }
+  return false;
+}
+
 void TransformScene(bool mirrored) {
   for (std::int32_t i = 0; i < LetterCount; ++i) {
     const Rotation& r = WaterRotations[i];
@@ -291,7 +307,32 @@ void AdvanceWater() {
     MoveLetters();
 }
 
+namespace {
+
+// The view's last column is written by nothing of this section but the
+// letters, so what they leave there carries into every later frame: a frame
+// that is not drawn still draws its letters, mirrored and upright, when they
+// reach that column. The rest of the view it leaves wrong is written again
+// by the next frame drawn.
+void DrawLettersOnLastColumn() {
+  frame::BeginFrame();
+  TransformScene(true);
+  if (ListReachesLastColumn(WaterScene)) DrawBlended(WaterScene);
+  TransformScene(false);
+  if (ListReachesLastColumn(WaterScene)) engine::DrawPolyList(frame::ViewBase, WaterScene, nullptr);
+  frame::EndFrame();
+}
+
+}  // namespace
+
+// The frame's change of state is the surface's step; drawn, the same step
+// lights the water's pixels as it goes.
 void WaterFrame() {
+  if (!RasteriseFrames) {
+    effects::WaterRippleAdvance();
+    DrawLettersOnLastColumn();
+    return;
+  }
   frame::BeginFrame();
   effects::DrawSprite(frame::ViewBase, 112, 180, 0, 0, LeftPanelSprite, effects::Opaque);
   effects::DrawSprite(frame::ViewBase, 431, 0, 0, 0, TopEdgeSprite, effects::Opaque);

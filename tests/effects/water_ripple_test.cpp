@@ -155,4 +155,34 @@ TEST_F(WaterRippleTest, BorderIsReadButNeverWritten) {
   EXPECT_TRUE(sawWaves) << "the border values should have driven waves into the area";
 }
 
+
+
+// The run-up's step without pixels: over twenty steps from a rough surface
+// (heights of either sign everywhere, the border included) both fields end
+// exactly as the drawn step leaves them, and the view is never touched.
+TEST_F(WaterRippleTest, AdvanceMovesTheFieldsAsTheDrawnStepDoes) {
+  std::uint32_t seed = 12345;
+  for (std::int32_t i = 0; i < Points; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    last_[i] = static_cast<std::int32_t>(seed >> 16) % 4001 - 2000;
+    seed = seed * 1103515245u + 12345u;
+    next_[i] = static_cast<std::int32_t>(seed >> 16) % 4001 - 2000;
+  }
+  std::vector<std::int32_t> drawnLast = last_, drawnNext = next_;
+  effects::RippleLast = drawnLast.data();
+  effects::RippleNext = drawnNext.data();
+  for (int step = 0; step < 20; ++step) effects::WaterRippleStep();
+  const std::vector<Rgb565> drawnView = view_;
+
+  view_.assign(Points, Untouched);
+  effects::RippleLast = last_.data();
+  effects::RippleNext = next_.data();
+  for (int step = 0; step < 20; ++step) effects::WaterRippleAdvance();
+  EXPECT_EQ(last_, drawnLast);
+  EXPECT_EQ(next_, drawnNext);
+  EXPECT_EQ(effects::RippleLast, last_.data());  // an even number of swaps
+  EXPECT_EQ(view_, std::vector<Rgb565>(Points, Untouched));
+  EXPECT_NE(drawnView, view_);
+}
+
 }  // namespace

@@ -147,6 +147,31 @@ TEST(SpacePictures, TheMessageLiesInTheLinesTheShowDraws) {
   for (std::uint8_t level : message.Indices) lit += level > 128;
   EXPECT_GT(lit, 1000);
   for (int i = 0; i < 256; ++i) EXPECT_EQ(message.Palette[std::size_t(i) * 3 + 1], i);
+
+  // Smeared by the widest window (ten pixels), the capitals still stand at
+  // least 16 lines tall, and the line still alternates between strokes and
+  // gaps: at its middle, many dark runs between bright ones.
+  int inkRows = 0;
+  for (int y = 0; y < message.Height; ++y) {
+    int strongest = 0;
+    for (int x = 0; x + 10 <= message.Width; ++x) {
+      int sum = 0;
+      for (int k = 0; k < 10; ++k) sum += message.Indices[std::size_t(y) * message.Width + x + k];
+      strongest = std::max(strongest, sum / 10);
+    }
+    inkRows += strongest > 128;
+  }
+  EXPECT_GE(inkRows, 16);
+  const int middle = (message.Height - 1) / 2;
+  int swings = 0;
+  bool bright = false;
+  for (int x = 0; x + 10 <= message.Width; ++x) {
+    int sum = 0;
+    for (int k = 0; k < 10; ++k) sum += message.Indices[std::size_t(middle) * message.Width + x + k];
+    if (!bright && sum / 10 > 150) bright = true, ++swings;
+    if (bright && sum / 10 < 90) bright = false;
+  }
+  EXPECT_GE(swings, 12);
 }
 
 }  // namespace

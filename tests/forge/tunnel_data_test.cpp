@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <memory>
 
 #include "engine/paths.h"
@@ -148,7 +150,12 @@ TEST(TunnelData, TubeTextureStaysInsideARow) {
 constexpr double CameraRoom = 300;
 constexpr double BallRadius = 160;
 constexpr double SparkReach = 125 * 1.7321 + 95;  // the corner of the birth cube, plus half the largest glow
-constexpr double FlyerRadius = 300;
+// The flyer reaches as far from its origin as its furthest vertex.
+double FlyerRadius() {
+  double radius = 0;
+  for (const Point3& p : MakeAtom().Positions) radius = std::max(radius, Length(p));
+  return radius;
+}
 
 TEST(TunnelData, RoomForCameraBallSparksAndFlyer) {
   const Tunnel& tunnel = TheTunnel();
@@ -159,8 +166,27 @@ TEST(TunnelData, RoomForCameraBallSparksAndFlyer) {
     ASSERT_GT(tunnel.Clearance(ball), BallRadius + 40) << "ball at tick " << t;
     ASSERT_GT(tunnel.Clearance(ball), SparkReach) << "sparks at tick " << t;
   }
+  const double flyer = FlyerRadius();
   for (std::int32_t t = show::TunnelFlyByStart + 1; t < show::TunnelFlyByEnd; ++t)
-    ASSERT_GT(tunnel.Clearance(Track(t - show::TunnelFlyByLag)), FlyerRadius) << "flyer at tick " << t;
+    ASSERT_GT(tunnel.Clearance(Track(t - show::TunnelFlyByLag)), flyer) << "flyer at tick " << t;
+}
+
+// The flyer sets off from the stopped camera: the camera's way through it
+// (in the flyer's own turning frame) keeps clear of every face, so the view
+// looks between its rings instead of into the inside of one part.
+TEST(TunnelData, CameraPassesThroughTheFlyersOpenSpace) {
+  TheTunnel();
+  const std::vector<Point3> way = CameraInFlyerFrame();
+  ASSERT_GT(way.size(), 10u);
+  EXPECT_LT(Length(way.front()), 100);  // it starts right at the camera
+  const ObjectBuilder atom = MakeAtom();
+  double nearest = 1e30;
+  for (const Point3& p : way)
+    for (const engine::Face& f : atom.Faces)
+      nearest = std::min(nearest, DistanceToTriangle(p, atom.Positions[f.A], atom.Positions[f.B], atom.Positions[f.C]));
+  EXPECT_GT(nearest, 40);
+  RecordProperty("nearest", std::to_string(nearest));
+  std::printf("camera passes the flyer's faces at %.0f units or more\n", nearest);
 }
 
 // The camera sees the ball: the straight line from the eye to the ball stays

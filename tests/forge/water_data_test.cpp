@@ -31,7 +31,7 @@ double TriangleArea2(const std::vector<Point2>& p, const Triangle2& t) {
 TEST(WaterLetters, TriangulationCoversExactlyTheGlyphWithItsCounters) {
   std::int32_t holes = 0;
   std::vector<std::pair<std::string, SlabStyle>> texts = {{EmblemText, EmblemStyle()}};
-  for (char c = 'a'; c <= 'z'; ++c) texts.push_back({std::string(1, c), SlabStyle{}});
+  for (char c = 'A'; c <= 'Z'; ++c) texts.push_back({std::string(1, c), LetterStyle()});
   for (const auto& [text, style] : texts) {
     const std::vector<OutlineShape> shapes = SlabShapes(text, style);
     ASSERT_FALSE(shapes.empty()) << text;
@@ -54,7 +54,7 @@ TEST(WaterLetters, TriangulationCoversExactlyTheGlyphWithItsCounters) {
       EXPECT_EQ(covered, expected) << text;
     }
   }
-  // a b d e g o p q have one counter each, and O R A of the emblem.
+  // A D O P Q R have one counter each, B two, and O R A of the emblem.
   EXPECT_EQ(holes, 8 + 3);
 }
 
@@ -130,9 +130,9 @@ TEST_F(WaterObjects, FrontsFaceTheViewerAfterTheFixedTurnAndLettersFitTheirSpaci
       EXPECT_LE(mesh->TexCoords[i].V, 255);
     }
 
-    // On the surface, as the section places it: about 40 units' worth across,
-    // and less than 50 units' worth down, so the letters of a word stacked 50
-    // apart never touch.
+    // On the surface, as the section places it: at least 40 units' worth
+    // tall or wide, and less than 50 units' worth either way, so the letters
+    // of a word stacked 50 apart never touch.
     mesh->CullByBox = true;
     engine::TransformMesh(*mesh, LetterAngleX, 0, 0, 0, 0, 733);
     std::int32_t left = 640, right = 0, top = 360, bottom = 0;
@@ -145,7 +145,7 @@ TEST_F(WaterObjects, FrontsFaceTheViewerAfterTheFixedTurnAndLettersFitTheirSpaci
     const std::int32_t spacing = 50 * 512 / 733;
     EXPECT_LT(bottom - top, spacing) << code;
     EXPECT_LT(right - left, spacing) << code;
-    EXPECT_GE(std::max(right - left, bottom - top), 40 * 512 / 733 * 2 / 3) << code;
+    EXPECT_GE(std::max(right - left, bottom - top), 40 * 512 / 733) << code;
 
     // The engine collects the front. A face of the back only slips through
     // where rounding to whole pixels turned a sliver over; the front covers it.

@@ -114,6 +114,58 @@ TEST(ConvertPicture, WidensChannelsAsThePngFramesDo) {
   }
 }
 
+// Full frames of one colour: BT.709's limited-range values of the primaries,
+// white and black, in the planes' order Y, Cb, Cr.
+TEST(ConvertPicture, Mp4PicturesArePlanarBt709) {
+  shell::LongOptions options;
+  options.RenderFile = "c.mp4";
+  options.Width = 64;
+  options.Height = 48;
+  shell::RenderPlan plan;
+  ASSERT_EQ(shell::PlanRender(options, plan), "");
+  ASSERT_EQ(plan.PictureBytes(), 64u * 48 * 3 / 2);
+  struct Case {
+    Rgb565 Pixel;
+    std::uint8_t Y, Cb, Cr;
+  };
+  const Case cases[] = {
+      {0x0000, 16, 128, 128}, {0xFFFF, 235, 128, 128}, {0xF800, 63, 102, 240},
+      {0x07E0, 173, 42, 26},  {0x001F, 32, 240, 118},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Rgb565> client(640 * 480, c.Pixel);
+    std::vector<std::uint8_t> picture(plan.PictureBytes());
+    shell::ConvertPicture(client.data(), shell::MakePictureScaler(plan), picture.data());
+    const std::size_t luma = 64 * 48, chroma = luma / 4;
+    for (std::size_t i = 0; i < luma; ++i) ASSERT_EQ(picture[i], c.Y) << std::hex << c.Pixel << " " << i;
+    for (std::size_t i = 0; i < chroma; ++i) {
+      ASSERT_EQ(picture[luma + i], c.Cb) << std::hex << c.Pixel << " " << i;
+      ASSERT_EQ(picture[luma + chroma + i], c.Cr) << std::hex << c.Pixel << " " << i;
+    }
+  }
+}
+
+// Each chroma sample is the mean of its own 2 x 2 block: a block half white,
+// half black is grey in the chroma's middle and leaves its neighbours alone.
+TEST(ConvertPicture, Mp4ChromaIsTheMeanOfItsBlock) {
+  shell::LongOptions options;
+  options.RenderFile = "c.mp4";
+  shell::RenderPlan plan;
+  ASSERT_EQ(shell::PlanRender(options, plan), "");
+  std::vector<Rgb565> client(640 * 480, 0xF800);
+  client[10 * 640 + 20] = client[11 * 640 + 21] = 0xFFFF;
+  client[10 * 640 + 21] = client[11 * 640 + 20] = 0x0000;
+  std::vector<std::uint8_t> picture(plan.PictureBytes());
+  shell::ConvertPicture(client.data(), shell::MakePictureScaler(plan), picture.data());
+  const std::size_t blue = 640 * 480, red = blue + 320 * 240;
+  EXPECT_EQ(picture[blue + 5 * 320 + 10], 128);
+  EXPECT_EQ(picture[red + 5 * 320 + 10], 128);
+  EXPECT_EQ(picture[blue + 5 * 320 + 11], 102);
+  EXPECT_EQ(picture[red + 4 * 320 + 10], 240);
+  EXPECT_EQ(picture[10 * 640 + 20], 235);
+  EXPECT_EQ(picture[10 * 640 + 21], 16);
+}
+
 TEST(EncoderArguments, TheOutputIsOneArgumentAfterTheCodecs) {
   shell::LongOptions options;
   options.RenderFile = "x.mp4";
@@ -132,10 +184,12 @@ TEST(EncoderArguments, TheOutputIsOneArgumentAfterTheCodecs) {
   EXPECT_TRUE(has(mp4, "-i", "pipe:3") && has(mp4, "-i", "pipe:4"));
   EXPECT_TRUE(has(mp4, "-video_size", "640x480") && has(mp4, "-framerate", "60"));
   EXPECT_TRUE(has(mp4, "-c:v", "libx264") && has(mp4, "-pix_fmt", "yuv420p") && has(mp4, "-c:a", "aac"));
+  EXPECT_TRUE(has(mp4, "-colorspace", "bt709") && has(mp4, "-color_range", "tv"));
   options.RenderFile = "x.mkv";
   ASSERT_EQ(shell::PlanRender(options, plan), "");
   const std::vector<std::string> mkv = shell::EncoderArguments(plan, 3, 4, output);
   EXPECT_TRUE(has(mkv, "-c:v", "ffv1") && has(mkv, "-c:a", "flac") && has(mkv, "-f", "matroska"));
+  EXPECT_TRUE(has(mkv, "-pix_fmt", "bgr0"));
 }
 
 TEST(ProgressText, ShowsShareRateAndTimeLeft) {

@@ -2,7 +2,8 @@
 # The capture (--render) against programs we did not write: ffprobe and
 # ffmpeg decode a short lossless .mkv whose frames must equal the --shot
 # pictures of the same ticks and whose sound must match openmpt123's
-# rendering of the same span; a stop signal leaves a playable file whose
+# rendering of the same span; a short .mp4 is tagged BT.709 and decodes
+# close to the --shot frame; a stop signal leaves a playable file whose
 # picture and sound are equally long; usage errors exit 2; a missing or
 # failing ffmpeg exits 6 and leaves no file behind (and an older file of the
 # same name untouched).
@@ -59,7 +60,7 @@ echo old >'-kept; x.mkv'
 PATH=$WORK_DIR/fake-bin:$PATH "$QV_BIN" --render '-kept; x.mkv' --to 10 2>stderr
 code=$?
 [[ $code -eq 6 ]] || fail "failing encoder: exit code $code"
-grep -q 'ffmpeg failed (it ended with exit status 1)' stderr || fail "failing encoder: $(cat stderr)"
+grep -q 'ffmpeg failed: fake ffmpeg: refusing (it ended with exit status 1)' stderr || fail "failing encoder: $(cat stderr)"
 [[ $(cat -- '-kept; x.mkv') == old ]] || fail "failing encoder: the older file was changed"
 [[ $(tail -n 1 fake-bin/arguments) == file:./.-kept\;\ x.mkv.part* ]] ||
   fail "failing encoder: output argument $(tail -n 1 fake-bin/arguments)"
@@ -67,7 +68,7 @@ grep -q 'ffmpeg failed (it ended with exit status 1)' stderr || fail "failing en
 
 # The lossless capture.
 "$QV_BIN" --render capture.mkv --from $FROM --to $TO 2>stderr || fail "render: $(cat stderr)"
-grep -q "wrote capture.mkv: $FRAMES frames (ticks $FROM..$TO, 0:03.00 at 60 fps), 640x480" stderr ||
+grep -q "wrote capture.mkv: $FRAMES frames (ticks $FROM..$TO, 0:03.00 at 60 fps), 640x480, 48 kHz stereo, in .* of it for the frames, [0-9]* per second)$" stderr ||
   fail "summary: $(cat stderr)"
 # probe STREAM ENTRIES [OPTION]: the entries' values on one line.
 probe() {
@@ -89,6 +90,18 @@ for tick in $FROM 635 $TO; do
   convert "shots/$tick.png" "rgb:shot-$tick.rgb" || fail "cannot read shots/$tick.png"
   cmp -s "video-$tick.rgb" "shot-$tick.rgb" || fail "the frame after tick $tick differs from --shot $tick"
 done
+
+# The .mp4: we hand H.264 its BT.709 4:2:0 pictures ourselves, so ffmpeg's
+# decoding of a frame by the file's tags must come close to the --shot frame.
+"$QV_BIN" --render capture.mp4 --from $FROM --to 635 2>stderr || fail "render .mp4: $(cat stderr)"
+[[ $(ffprobe -v error -select_streams v -show_entries stream=codec_name,pix_fmt,color_space,color_range \
+  -of default=noprint_wrappers=1:nokey=1 capture.mp4 | tr '\n' ' ') == 'h264 yuv420p tv bt709 ' ]] ||
+  fail ".mp4 video stream: $(ffprobe -v error -select_streams v -show_entries stream -of compact capture.mp4)"
+psnr=$(ffmpeg -hide_banner -nostdin -i capture.mp4 -i shots/635.png -lavfi \
+  "[0:v]select=eq(n\,$((635 - FROM))),scale=in_color_matrix=bt709:in_range=tv,format=gbrp[a];[1:v]format=gbrp[b];[a][b]psnr" \
+  -f null - 2>&1 | sed -n 's/.*PSNR.* average:\([0-9.]*\).*/\1/p')
+echo ".mp4 frame after tick 635 against --shot: PSNR $psnr dB"
+[[ -n $psnr ]] && awk -v p="$psnr" 'BEGIN { exit !(p >= 30) }' || fail ".mp4 frame after tick 635: PSNR ${psnr:-unknown}"
 
 # openmpt123 from the start at the show's stereo separation (a seek lands on
 # a row, not on a sample), cut at the span's first sample.

@@ -19,6 +19,7 @@
 #include "show/meshes.h"
 #include "show/random.h"
 #include "show/sections.h"
+#include "show/sequencer.h"
 #include "show/state.h"
 #include "show_state_test.h"
 
@@ -137,18 +138,30 @@ TEST_F(SpaceFrameTest, DrawsRandomNumbersForTheShakeThenTheMessage) {
   EXPECT_EQ(engine::CameraTarget.Z, 0);
 }
 
-TEST_F(SpaceFrameTest, TheDamagedMoonTakesTheMoonsPlaceFromTick2585OnEveryFrame) {
+// The tick that reaches 2585 swaps the damaged moon in, once; frames leave
+// the meshes alone.
+TEST_F(SpaceFrameTest, TheDamagedMoonTakesTheMoonsPlaceAtTick2585) {
+  // The ticks also move the asteroid and the camera's target: put them back.
+  const engine::Vector3 asteroid = SpacePositions[AsteroidMesh];
+  const Rotation spin = SpaceRotations[AsteroidMesh];
+  const engine::Vector3 target = engine::CameraTarget;
   SpaceMeshes[DamagedMoonMesh].VertexCount = 3;
   SpaceMeshes[DamagedMoonMesh].Vertices[2] = {7, 8, 9};
   SpaceMeshes[MoonMesh].VertexCount = 1;
+  SpaceTicks = 2583;
+  SpaceTick();
   DrawAt(2584);
   EXPECT_EQ(SpaceMeshes[MoonMesh].VertexCount, 1);
-  DrawAt(2585);
+  SpaceTick();
   EXPECT_EQ(SpaceMeshes[MoonMesh].VertexCount, 3);
   EXPECT_EQ(SpaceMeshes[MoonMesh].Vertices[2].Z, 9);
   SpaceMeshes[MoonMesh].VertexCount = 1;
+  SpaceTick();
   DrawAt(3070);
-  EXPECT_EQ(SpaceMeshes[MoonMesh].VertexCount, 3);
+  EXPECT_EQ(SpaceMeshes[MoonMesh].VertexCount, 1);
+  SpacePositions[AsteroidMesh] = asteroid;
+  SpaceRotations[AsteroidMesh] = spin;
+  engine::CameraTarget = target;
 }
 
 // Before 2200 both paths place the camera; from 2200 to 2500 nothing in the

@@ -4,7 +4,8 @@
 # tick is the show's 9935th, so shot N shows the tunnel's tick N - 9934:
 # 10234 is tick 300, 10634 tick 700 (both overlays at rest), 10984 tick 1050
 # (the caption on), 12189 tick 2255 (camera stopped, flyer not yet moving)
-# and 12234 tick 2300 (the flyer close ahead of the camera).
+# and 12234 tick 2300 (the flyer close ahead of the camera); 12190..12216
+# cover the flyer setting off from the camera's own position.
 # Usage: tunnel_frames_test.sh PROGRAM DATA_DIR
 set -euo pipefail
 program=$1 data=$2
@@ -13,7 +14,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 ln -s "$data/qvane.dat" "$work/qvane.dat"
 tube=10234 overlay=10634 caption=10984 before=12189 flyer=12234
-(cd "$work" && "$program" --shot frames $tube $overlay $caption $before $flyer) || fail "--shot"
+passing=$(seq 12190 12216)
+(cd "$work" && "$program" --shot frames $tube $overlay $caption $before $flyer $passing) || fail "--shot"
 
 view=640x360+0+60
 mean_of() { convert "$work/frames/$1.png" -crop "$2" +repage -format '%[fx:mean]' info:; }
@@ -44,4 +46,13 @@ above "$(mean_of $tube 160x90+240+195)" "$(mean_of $tube "$view")" || fail "tube
 # its metal, where a moment before only the parked ball showed.
 ball=$(count_where $before "$view" brass) atom=$(count_where $flyer "$view" brass)
 [[ $atom -ge $((ball + 2000)) ]] || fail "flyer frame: $atom metal pixels against $ball before it came"
+# While the flyer sets off the camera looks through the gaps between its
+# rings: the view keeps the tube's many colours, no one colour floods it.
+for tick in $passing; do
+  colours=$(colours_of $tick "$view")
+  largest=$(convert "$work/frames/$tick.png" -crop "$view" +repage -format %c histogram:info:- |
+    awk -F: '$1 + 0 > n { n = $1 + 0 } END { print n }')
+  [[ $colours -ge 30 ]] || fail "frame $tick: $colours colours while the flyer passes"
+  [[ $((largest * 100)) -le $((640 * 360 * 30)) ]] || fail "frame $tick: one colour covers $largest pixels"
+done
 echo "tunnel frames test passed ($atom metal pixels of the flyer)"

@@ -6,6 +6,10 @@
 
 #include "engine/paths.h"
 #include "objects/sphere.h"
+#include "engine/transform.h"
+#include "show/meshes.h"
+#include "show/sequencer.h"
+#include "show/state.h"
 #include "show/tunnel.h"
 
 namespace forge::objects {
@@ -227,16 +231,25 @@ ObjectBuilder MakeBlob(double radius, std::int32_t rings, std::int32_t segments)
 
 }  // namespace
 
-ObjectBuilder MakeAtom() {
-  ObjectBuilder atom;
-  // The nucleus: a cluster of seven knobs around a core.
-  Append(atom, MakeBlob(80, 8, 12));
-  const Point3 knobs[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {0.6, -0.6, 0.5}};
-  for (const Point3& k : knobs) {
-    ObjectBuilder knob = MakeBlob(48, 6, 8);
-    Translate(knob, Normalised(k) * 62);
-    Append(atom, knob);
-  }
+namespace {
+
+// The atom's parts as simple solids, for measuring how close the camera
+// comes to them: a sphere round the nucleus and its knobs, the three orbits
+// (rings of round cross-section) and the electrons.
+struct AtomParts {
+  struct Orbit {
+    Point3 A, B;  // unit vectors spanning its plane
+  };
+  Orbit Orbits[3];
+  Point3 Electrons[3];
+};
+
+constexpr double NucleusRadius = 80, KnobRadius = 48, KnobDistance = 62;
+constexpr double NucleusReach = KnobDistance + KnobRadius;
+constexpr double OrbitRadius = 270, OrbitThickness = 14, ElectronRadius = 34;
+
+AtomParts MakeAtomParts() {
+  AtomParts parts;
   // Three orbits, 60 degrees apart, each with its electron.
   for (std::int32_t i = 0; i < 3; ++i) {
     const double tilt = std::numbers::pi * i / 3;
@@ -244,11 +257,103 @@ ObjectBuilder MakeAtom() {
     const Point3 b = Normalised(Cross(a, {0, 1, 0}) * 0.5 + Point3{0, 1, 0});
     const Point3 c = Normalised(Cross(b, a) * -1.0);
     const Point3 bb = Normalised(Cross(c, a));
-    Append(atom, MakeTorus(270, 14, a, bb, 28, 6));
-    ObjectBuilder electron = MakeBlob(34, 6, 8);
-    Translate(electron, (a * std::cos(1.3 + 2.1 * i) + bb * std::sin(1.3 + 2.1 * i)) * 270);
+    parts.Orbits[i] = {a, bb};
+    parts.Electrons[i] = (a * std::cos(1.3 + 2.1 * i) + bb * std::sin(1.3 + 2.1 * i)) * OrbitRadius;
+  }
+  return parts;
+}
+
+// How far p lies outside the atom's solids when they sit around centre.
+double AtomClearance(const AtomParts& parts, Point3 centre, Point3 p) {
+  const Point3 d = p - centre;
+  double clearance = Length(d) - NucleusReach;
+  for (std::int32_t i = 0; i < 3; ++i) {
+    const AtomParts::Orbit& o = parts.Orbits[i];
+    const double a = Dot(d, o.A), b = Dot(d, o.B);
+    const Point3 normal = Normalised(Cross(o.A, o.B));
+    const double inPlane = std::sqrt(a * a + b * b) - OrbitRadius, across = Dot(d, normal);
+    clearance = std::min(clearance, std::sqrt(inPlane * inPlane + across * across) - OrbitThickness);
+    clearance = std::min(clearance, Length(d - parts.Electrons[i]) - ElectronRadius);
+  }
+  return clearance;
+}
+
+// The atom's centre in its own object space: the point the track runs
+// through is the object's origin, and the camera stands on the track, so the
+// nucleus is moved off the origin to where the camera's way through the atom
+// keeps furthest from every part (through the orbits, past the nucleus). A
+// grid search over offsets up to the orbit's radius.
+Point3 AtomCentre(const AtomParts& parts) {
+  const std::vector<Point3> way = CameraInFlyerFrame();
+  constexpr double Step = 6, Reach = 210;
+  Point3 best{};
+  double bestClearance = -1e9;
+  for (double x = -Reach; x <= Reach; x += Step)
+    for (double y = -Reach; y <= Reach; y += Step)
+      for (double z = -Reach; z <= Reach; z += Step) {
+        const Point3 centre{x, y, z};
+        double clearance = 1e9;
+        for (const Point3& p : way) {
+          clearance = std::min(clearance, AtomClearance(parts, centre, p));
+          if (clearance <= bestClearance) break;
+        }
+        if (clearance > bestClearance) bestClearance = clearance, best = centre;
+      }
+  return best;
+}
+
+}  // namespace
+
+std::vector<Point3> CameraInFlyerFrame() {
+  // The show's own clock turns the flyer: run its tunnel ticks from the start
+  // and undo them afterwards.
+  const std::int32_t savedTicks = show::TunnelTicks, savedDecay = show::SpriteDecay;
+  show::Rotation savedRotations[std::size(show::TunnelRotations)];
+  std::copy(std::begin(show::TunnelRotations), std::end(show::TunnelRotations), savedRotations);
+  show::TunnelTicks = 0;
+  std::fill(std::begin(show::TunnelRotations), std::end(show::TunnelRotations), show::Rotation{});
+
+  const Point3 eye = Track(show::TunnelCameraStop - 1);
+  std::vector<Point3> way;
+  while (show::TunnelTicks < show::TunnelFlyByEnd - 1) {
+    show::TunnelTick();
+    const std::int32_t t = show::TunnelTicks;
+    if (t <= show::TunnelFlyByStart) continue;
+    const Point3 relative = eye - Track(t - show::TunnelFlyByLag);
+    if (Length(relative) > FlyerReach) break;
+    // Turn the camera back by the flyer's angles (about Y only) into its frame.
+    const show::Rotation& r = show::TunnelRotations[show::TunnelFlyByMesh];
+    engine::Vector3 v{std::int32_t(std::lround(relative.X * 16)), std::int32_t(std::lround(relative.Y * 16)),
+                      std::int32_t(std::lround(relative.Z * 16))};
+    engine::RotateVector(v, 0, (4096 - r.Y) & 4095, 0);
+    way.push_back(Point3{double(v.X), double(v.Y), double(v.Z)} * (1.0 / 16));
+  }
+
+  show::TunnelTicks = savedTicks;
+  show::SpriteDecay = savedDecay;
+  std::copy(std::begin(savedRotations), std::end(savedRotations), show::TunnelRotations);
+  return way;
+}
+
+ObjectBuilder MakeAtom() {
+  const AtomParts parts = MakeAtomParts();
+  const Point3 centre = AtomCentre(parts);
+  ObjectBuilder atom;
+  // The nucleus: a cluster of seven knobs around a core.
+  Append(atom, MakeBlob(NucleusRadius, 8, 12));
+  const Point3 knobs[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {0.6, -0.6, 0.5}};
+  for (const Point3& k : knobs) {
+    ObjectBuilder knob = MakeBlob(KnobRadius, 6, 8);
+    Translate(knob, Normalised(k) * KnobDistance);
+    Append(atom, knob);
+  }
+  for (std::int32_t i = 0; i < 3; ++i) {
+    Append(atom, MakeTorus(OrbitRadius, OrbitThickness, parts.Orbits[i].A, parts.Orbits[i].B, 28, 6));
+    ObjectBuilder electron = MakeBlob(ElectronRadius, 6, 8);
+    Translate(electron, parts.Electrons[i]);
     Append(atom, electron);
   }
+  Translate(atom, centre);
   BakeLight(atom, 0.15);
   return atom;
 }

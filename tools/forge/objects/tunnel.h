@@ -37,7 +37,15 @@ ObjectBuilder MakeTunnelTube(const std::vector<TubeRing>& rings);
 ObjectBuilder MakeTunnelSky(const TubeRing& mouth);
 // A faceted ball about 300 units across.
 ObjectBuilder MakeTunnelBall();
-// A nucleus with three orbit rings, about 600 units across.
+// How far from the track the flyer's camera-side clearance is worked out:
+// beyond this the camera is outside the atom.
+constexpr double FlyerReach = 700;
+// The stopped camera in the flyer's object space at each tick the flyer
+// moves while it is within FlyerReach: the flyer starts at the camera and
+// spins as it flies off along the track. BuildTunnelPaths must have run.
+std::vector<Point3> CameraInFlyerFrame();
+// A nucleus with three orbit rings, about 600 units across, set off its
+// origin so that the camera's way through it runs through open space.
 ObjectBuilder MakeAtom();
 
 }  // namespace forge::objects

@@ -35,8 +35,8 @@ std::vector<OutlineShape> LayOut(const std::string& text, const SlabStyle& style
 
 // Object units, y up, centred on the ink's box, for each point of the shapes.
 struct Placement {
-  double Scale = 1, CentreX = 0, CentreY = 0;
-  Point2 Snap(Point2 p) const { return {std::round((p.X - CentreX) * Scale), std::round((p.Y - CentreY) * Scale)}; }
+  double ScaleX = 1, ScaleY = 1, CentreX = 0, CentreY = 0;
+  Point2 Snap(Point2 p) const { return {std::round((p.X - CentreX) * ScaleX), std::round((p.Y - CentreY) * ScaleY)}; }
 };
 
 // The view's frame (y down) and the faces' planar texture map, from object units.
@@ -124,8 +124,11 @@ std::vector<OutlineShape> SlabShapes(const std::string& text, const SlabStyle& s
   constexpr double FontUnitsPerEm = 2048;  // DejaVu's outlines
   const std::vector<OutlineShape> shapes = LayOut(text, style, FontUnitsPerEm);
   Placement place;
-  place.Scale = style.UnitsPerEm / FontUnitsPerEm;
   const Bounds2 b = OuterBounds(shapes);
+  place.ScaleY = style.UnitsPerEm / FontUnitsPerEm;
+  if (style.MaxHeight > 0) place.ScaleY = std::min(place.ScaleY, style.MaxHeight / (b.MaxY - b.MinY));
+  place.ScaleX = place.ScaleY;
+  if (style.MaxWidth > 0) place.ScaleX = std::min(place.ScaleX, style.MaxWidth / (b.MaxX - b.MinX));
   place.CentreX = (b.MinX + b.MaxX) / 2;
   place.CentreY = (b.MinY + b.MaxY) / 2;
   auto snap = [&](const Contour& c) {
@@ -175,7 +178,19 @@ ObjectBuilder ToLetterSpace(const ObjectBuilder& slab) {
   return object;
 }
 
-ObjectBuilder MakeLetter(char code) { return ToLetterSpace(MakeTextSlab(std::string(1, code), SlabStyle{})); }
+SlabStyle LetterStyle() {
+  SlabStyle style;
+  constexpr double CapHeight = 1493.0 / 2048;  // DejaVu Sans Bold's capitals, per em
+  style.UnitsPerEm = LetterSize / CapHeight;
+  style.MaxWidth = LetterSize;
+  style.MaxHeight = LetterSize;
+  return style;
+}
+
+ObjectBuilder MakeLetter(char code) {
+  const char capital = code >= 'a' && code <= 'z' ? char(code - 'a' + 'A') : code;
+  return ToLetterSpace(MakeTextSlab(std::string(1, capital), LetterStyle()));
+}
 
 SlabStyle EmblemStyle() {
   SlabStyle style;

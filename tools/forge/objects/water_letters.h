@@ -31,7 +31,15 @@ struct SlabStyle {
   double Depth = 10;        // thickness of the slab, object units
   double MaxSegment = 100;  // flattened curve segments, font units
   double Tracking = 0;      // extra space between characters, object units
+  double MaxWidth = 0;      // when set, wider text is narrowed to this many object units
+  double MaxHeight = 0;     // when set, taller text is scaled down to this many object units
 };
+
+// The greeting's letters: capitals as tall and as wide as a word's 50-unit
+// spacing leaves room for, the wide ones (M, W) narrowed and the ones that
+// reach below the line (J, Q) scaled down to fit.
+constexpr double LetterSize = 44;
+SlabStyle LetterStyle();
 
 // The text's glyph shapes laid out on one line, in object units (y up),
 // centred on the ink's box and snapped to whole units, as the slab is built
@@ -52,7 +60,7 @@ ObjectBuilder ToLetterSpace(const ObjectBuilder& slab);
 constexpr const char* EmblemText = "ORVA";
 SlabStyle EmblemStyle();
 
-// The 26 letters a..z, and the makers' emblem, in object space.
+// The 26 letters a..z (drawn as capitals), and the makers' emblem, in object space.
 ObjectBuilder MakeLetter(char code);
 ObjectBuilder MakeEmblem();
 

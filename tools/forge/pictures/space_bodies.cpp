@@ -61,6 +61,32 @@ float CraterShade(Point3 d, const std::vector<Crater>& craters) {
   return shade;
 }
 
+// The moon's craters in relief: a bowl with a floor a little darker than the
+// plains, its inner wall bright on the side away from the light and in
+// shadow on the side towards it, a raised rim catching the light, and faint
+// ejecta around. Lit from one fixed direction, so overlapping craters read
+// as dents rather than as discs pasted on top of each other.
+float MoonCraterShade(Point3 d, const std::vector<Crater>& craters) {
+  const Point3 light = objects::Normalised({-0.55, -0.65, -0.52});
+  float shade = 1;
+  for (const Crater& c : craters) {
+    const double cosine = std::clamp(objects::Dot(d, c.Centre), -1.0, 1.0);
+    const double r = std::acos(cosine) / c.Radius;
+    if (r > 1.6) continue;
+    const Point3 across = d - c.Centre * cosine;  // from the centre, in the tangent plane
+    const Point3 towardsLight = light - c.Centre * objects::Dot(light, c.Centre);
+    const double la = objects::Length(across), ll = objects::Length(towardsLight);
+    const float facing = la > 1e-9 && ll > 1e-9 ? float(objects::Dot(across, towardsLight) / (la * ll)) : 0.f;
+    const float radius = float(r);
+    const float floor = 1 - 0.14f * (1 - SmoothStep(0.5f, 0.8f, radius));
+    const float wall = SmoothStep(0.35f, 0.85f, radius) * (1 - SmoothStep(0.92f, 1.02f, radius));
+    const float rim = SmoothStep(0.9f, 1.0f, radius) * (1 - SmoothStep(1.0f, 1.25f, radius));
+    const float ejecta = SmoothStep(1.6f, 1.1f, radius) * (1 - rim);
+    shade *= floor * (1 - 0.42f * facing * wall) * (1 + 0.22f * facing * rim + 0.08f * rim) * (1 + 0.05f * ejecta);
+  }
+  return std::clamp(shade, 0.35f, 1.45f);
+}
+
 template <typename Painter>
 Canvas PaintSphere(Painter painter, Point3 (*direction)(int, int)) {
   Canvas canvas(SpaceTextureSide, SpaceTextureSide);
@@ -103,13 +129,14 @@ IndexedPicture PaintEarth() {
 
 IndexedPicture PaintMoonSurface() {
   // The moon is lit weakly (its light sits inside it, near the strike side),
-  // so its greys run bright.
+  // but close up its lit side rises far above the picture's own greys: they
+  // stay in the middle of the range so that side keeps its detail.
   const std::vector<Crater> craters = ScatterCraters(90, 0.03, 0.32, 503);
   const auto painter = [&craters](Point3 d) {
     const float plains = SmoothStep(0.5f, 0.6f, Noise(d, 1.4f, 4, 509));
     const float grain = Noise(d, 9, 4, 521);
-    float grey = 0.47f - 0.16f * plains + 0.12f * (grain - 0.5f);
-    grey *= CraterShade(d, craters);
+    float grey = 0.29f - 0.09f * plains + 0.08f * (grain - 0.5f);
+    grey *= MoonCraterShade(d, craters);
     const float warm = 0.03f * Noise(d, 3, 2, 523);
     return Colour{grey + warm, grey, grey - warm * 1.5f};
   };

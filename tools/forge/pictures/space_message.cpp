@@ -1,5 +1,8 @@
 // The closing words. The show smears each line of them sideways by up to ten
-// pixels every frame, so they are set bold and wide apart.
+// pixels every frame (a running average along the line), so they are set as
+// large as the picture's lines allow, with stems thickened sideways and wide
+// gaps between the letters: a smeared stem keeps most of its weight and the
+// gaps stay darker than the strokes.
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -10,17 +13,36 @@
 namespace forge {
 
 namespace {
-constexpr char Words[] = "THANKS FOR WATCHING  -  ORVA.";
+
+constexpr char Words[] = "THANKS FOR WATCHING";
+constexpr int Thicken = 1;  // pixels added to each side of every stem
+constexpr int Tracking = 4 + 2 * Thicken;
+constexpr int Padding = 2;
+
+// Each pixel takes the strongest coverage within reach along its line.
+Mask ThickenSideways(const Mask& mask, int reach) {
+  Mask out(mask.Width + 2 * reach, mask.Height);
+  for (int y = 0; y < out.Height; ++y)
+    for (int x = 0; x < out.Width; ++x) {
+      float a = 0;
+      for (int d = -reach; d <= reach; ++d) a = std::max(a, mask.At(x - reach + d, y));
+      out.Ref(x, y) = a;
+    }
+  return out;
+}
+
+Mask SetWords(int size) { return ThickenSideways(RenderText("DejaVuSans-Bold.ttf", size, Words, Tracking, Padding), Thicken); }
+
 }  // namespace
 
 IndexedPicture PaintMessage() {
   // The largest size that fits the picture's first 29 lines (the show draws
-  // no more of it).
-  int size = 22;
-  Mask words = RenderText("DejaVuSans-Bold.ttf", size, Words, 5, 2);
+  // no more of it) and its width.
+  int size = 30;
+  Mask words = SetWords(size);
   while (words.Width > MessageWidth || words.Height > MessageHeight - 1) {
     if (--size < 10) throw std::runtime_error("the closing message does not fit its picture");
-    words = RenderText("DejaVuSans-Bold.ttf", size, Words, 5, 2);
+    words = SetWords(size);
   }
   const Mask glow = Blur(words, 3);
   IndexedPicture picture;
@@ -29,10 +51,10 @@ IndexedPicture PaintMessage() {
   picture.Indices.assign(std::size_t(MessageWidth) * MessageHeight, 0);
   for (int i = 0; i < 256; ++i)
     for (int ch = 0; ch < 3; ++ch) picture.Palette[std::size_t(i) * 3 + ch] = std::uint8_t(i);
-  const int left = (MessageWidth - words.Width) / 2, top = (MessageHeight - words.Height) / 2;
+  const int left = (MessageWidth - words.Width) / 2, top = (MessageHeight - 1 - words.Height) / 2;
   for (int y = 0; y < words.Height; ++y)
     for (int x = 0; x < words.Width; ++x) {
-      const float level = std::min(1.f, words.At(x, y) * 0.95f + glow.At(x, y) * 0.45f);
+      const float level = std::min(1.f, words.At(x, y) + glow.At(x, y) * 0.3f);
       picture.Indices[std::size_t(top + y) * MessageWidth + left + x] = std::uint8_t(std::lround(level * 255));
     }
   return picture;

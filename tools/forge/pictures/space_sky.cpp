@@ -31,15 +31,19 @@ void AddStar(Canvas& canvas, float x, float y, float radius, Colour colour) {
 
 IndexedPicture PaintSky() {
   Canvas canvas(Side, Side);
-  // A faint nebula: two tiled clouds, violet and teal, mostly black between.
+  // A nebula over most of the sky: violet and teal clouds on a dim
+  // blue-violet haze, with dark dust lanes. The sky is drawn unlit, so it
+  // carries much of the view's light while the bodies are small or dark.
   for (int y = 0; y < Side; ++y)
     for (int x = 0; x < Side; ++x) {
       const float fx = x / 64.f, fy = y / 64.f;
-      const float violet = SmoothStep(0.5f, 0.8f, TiledFractal(fx, fy, 4, 5, 901));
-      const float teal = SmoothStep(0.55f, 0.85f, TiledFractal(fx + 1.7f, fy + 0.4f, 4, 5, 907));
+      const float violet = SmoothStep(0.36f, 0.78f, TiledFractal(fx, fy, 4, 5, 901));
+      const float teal = SmoothStep(0.42f, 0.82f, TiledFractal(fx + 1.7f, fy + 0.4f, 4, 5, 907));
       const float dust = TiledFractal(x / 16.f, y / 16.f, 16, 3, 911);
-      const float k = 0.6f + 0.6f * dust;
-      canvas.At(x, y) = Colour{0.20f, 0.05f, 0.26f} * (violet * k) + Colour{0.02f, 0.14f, 0.18f} * (teal * k);
+      const float lanes = SmoothStep(0.58f, 0.72f, TiledFractal(fx + 0.6f, fy + 2.3f, 4, 4, 913));
+      const float k = (0.7f + 0.6f * dust) * (1 - 0.6f * lanes);
+      const Colour haze{0.05f, 0.035f, 0.09f};
+      canvas.At(x, y) = (haze + Colour{0.27f, 0.07f, 0.34f} * violet + Colour{0.035f, 0.20f, 0.24f} * teal) * k;
     }
   // Stars: many faint points, fewer bright ones with a soft halo, tinted from
   // blue-white to amber.
@@ -79,11 +83,11 @@ IndexedPicture PaintSun() {
       const float beyond = std::max(r - Disc * 0.8f, 0.f);
       const float glow = std::exp(-beyond / 17.f) * rays;
       const float fade = SmoothStep(Side / 2.f, Side / 2.f - 14, r);  // black before the edge of the square
-      // The corona ends where it is still brighter than the nebula behind
-      // it: the sun is drawn keyed, not added, so a faint rim would darken
-      // the sky around it.
+      // The corona ends where it is still well brighter than the nebula
+      // behind it: the sun is drawn keyed, not added, so a faint rim would
+      // darken the sky around it.
       const float corona = glow * 0.9f * fade;
-      if (r >= Disc && corona < 0.16f) continue;
+      if (r >= Disc && corona < 0.4f) continue;
       canvas.At(x, y) = colour + Colour{1.0f, 0.62f, 0.22f} * corona;
     }
   return Quantise(canvas, true);

@@ -37,28 +37,39 @@ Picture16 PaintTwirlPicture() {
   Canvas canvas(Width, Height);
   for (int y = 0; y < Height; ++y)
     for (int x = 0; x < Width; ++x) {
-      // Two samples per pixel along the diagonal soften the finest filaments.
+      // Four samples per pixel soften what is left of the filaments.
       Colour sum;
-      for (int s = 0; s < 2; ++s) {
-        const double cr = centreRe + (x - 320 + s * 0.5) * step;
-        const double ci = centreIm + (y - 180 + s * 0.5) * step;
-        double zr = 0, zi = 0;
+      for (int s = 0; s < 4; ++s) {
+        const double cr = centreRe + (x - 320 + (s & 1) * 0.5 - 0.25) * step;
+        const double ci = centreIm + (y - 180 + (s >> 1) * 0.5 - 0.25) * step;
+        double zr = 0, zi = 0, dr = 0, di = 0;
         int n = 0;
         while (n < MaxIterations && zr * zr + zi * zi < 256.0) {
+          // dz' = 2 z dz + 1 alongside z' = z^2 + c, for the distance estimate.
+          const double ndr = 2 * (zr * dr - zi * di) + 1, ndi = 2 * (zr * di + zi * dr);
+          dr = ndr, di = ndi;
           const double t = zr * zr - zi * zi + cr;
           zi = 2 * zr * zi + ci;
           zr = t;
           ++n;
         }
         if (n == MaxIterations) {
-          sum = sum + Colour{0.01f, 0.0f, 0.04f};
-        } else {
-          // Smooth escape count: no bands between iteration numbers.
-          const double smooth = n + 1 - std::log2(std::log2(zr * zr + zi * zi) / 2);
-          sum = sum + CyclicColour(std::sqrt(smooth) * 0.45);
+          sum = sum + Colour{0.09f, 0.03f, 0.24f};
+          continue;
         }
+        // Smooth escape count: no bands between iteration numbers. Near the
+        // set it climbs faster than a pixel can show, and the twirl magnifies
+        // each pixel many times: within a few pixels of the set (by the
+        // distance estimate) it fades into one deep indigo, so the filaments
+        // merge into a soft silhouette instead of pixel-sized noise.
+        const double modulus = std::sqrt(zr * zr + zi * zi);
+        const double smooth = n + 1 - std::log2(std::log2(modulus));
+        const double distance = modulus * std::log(modulus) / std::max(std::sqrt(dr * dr + di * di), 1e-300);
+        const float pixels = float(distance / step);
+        const Colour outside = CyclicColour(std::sqrt(smooth) * 0.45);
+        sum = sum + Mix(Colour{0.09f, 0.03f, 0.24f}, outside, SmoothStep(0.3f, 3.f, pixels));
       }
-      canvas.At(x, y) = sum * 0.5f;
+      canvas.At(x, y) = sum * 0.25f;
     }
   return {Width, Height, ToRgb565(canvas)};
 }
@@ -70,16 +81,17 @@ IndexedPicture PaintWobblePicture() {
   picture.Height = Height;
   picture.Indices.resize(std::size_t(Width) * Height);
 
-  // Palette: 0..127 a hot ramp (ember, orange, gold, cream), 128..255 a
-  // cool-free jewel ramp (wine, magenta, coral, peach). Blue stays out, so the
-  // blue tree reads on top. The picture is lit dimmer than its own colours
-  // most of the time, so both ramps run bright.
+  // Palette: 0..127 a hot ramp (copper, orange, gold, cream), 128..255 a
+  // jewel ramp (rose, magenta, coral, peach). Blue stays low, so the blue
+  // tree reads on top. The warp's shading runs well below the picture's own
+  // colours through its dark phases, so both ramps start from bright, warm
+  // colours rather than from black.
   for (int i = 0; i < 128; ++i) {
     const float t = i / 127.f;
-    const Colour hot = t < 0.5f ? Mix({0.30f, 0.02f, 0.02f}, {0.95f, 0.40f, 0.05f}, t / 0.5f)
-                                : Mix({0.95f, 0.40f, 0.05f}, {1.0f, 0.95f, 0.60f}, (t - 0.5f) / 0.5f);
-    const Colour jewel = t < 0.5f ? Mix({0.25f, 0.02f, 0.15f}, {0.85f, 0.10f, 0.45f}, t / 0.5f)
-                                  : Mix({0.85f, 0.10f, 0.45f}, {1.0f, 0.75f, 0.55f}, (t - 0.5f) / 0.5f);
+    const Colour hot = t < 0.5f ? Mix({1.0f, 0.52f, 0.12f}, {1.0f, 0.78f, 0.22f}, t / 0.5f)
+                                : Mix({1.0f, 0.78f, 0.22f}, {1.0f, 0.98f, 0.72f}, (t - 0.5f) / 0.5f);
+    const Colour jewel = t < 0.5f ? Mix({1.0f, 0.42f, 0.48f}, {1.0f, 0.60f, 0.55f}, t / 0.5f)
+                                  : Mix({1.0f, 0.60f, 0.55f}, {1.0f, 0.88f, 0.76f}, (t - 0.5f) / 0.5f);
     const Colour both[2] = {hot, jewel};
     for (int k = 0; k < 2; ++k) {
       const int entry = k * 128 + i;
@@ -100,7 +112,7 @@ IndexedPicture PaintWobblePicture() {
                            0.10f * (Fractal(x / 48.f, y / 48.f, 3, 9) - 0.5f);
       const int sx = x & 63, sy = y & 63;
       const int seam = std::min({sx, sy, 63 - sx, 63 - sy});
-      float v = std::clamp(plasma, 0.f, 1.f) * 0.8f;
+      float v = 0.2f + std::clamp(plasma, 0.f, 1.f) * 0.65f;
       if (seam < 2) v = 1.f;
       else if (seam < 4) v = std::max(v, 0.85f);
       // A ring of light around the middle ties the tiles together.

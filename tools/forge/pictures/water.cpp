@@ -173,6 +173,25 @@ void PaintShore(Canvas& canvas, int width) {
             canvas.At(cx + dx, y + dy) = (dx + dy < 0) ? Colour{1.f, 0.92f, 0.65f} : Colour{0.30f, 0.20f, 0.08f};
 }
 
+// The bed as seen through the water, which swallows red. The ripple lights
+// each pixel with the shade table of the picture's palette, whose brightest
+// rows multiply every channel almost ninefold and saturate it: a channel kept
+// below a tenth stays short of full, so steep wave fronts turn pale aqua
+// foam, not white, and the dark side falls through deep blue-green first.
+void SeenThroughWater(Canvas& canvas, int shoreWidth) {
+  constexpr float MaxRed = 0.075f;
+  for (int y = 0; y < canvas.Height; ++y)
+    for (int x = shoreWidth; x < canvas.Width; ++x) {
+      const Colour c = canvas.At(x, y);
+      const float red = std::clamp(c.R, 0.f, 1.f);
+      // Green and blue drawn a third of the way together, so the bed is a
+      // muted blue-green rather than a vivid teal; the red's light goes to both.
+      const float mean = (c.G + c.B) * 0.5f;
+      const float green = 0.65f * c.G + 0.35f * mean, blue = 0.65f * c.B + 0.35f * mean;
+      canvas.At(x, y) = {red * MaxRed, std::min(1.f, green * 0.9f + red * 0.16f), std::min(1.f, blue * 0.95f + red * 0.12f)};
+    }
+}
+
 }  // namespace
 
 IndexedPicture PaintLetterTexture() {
@@ -203,6 +222,7 @@ IndexedPicture PaintWaterPicture() {
   Canvas canvas(Width, Height);
   PaintShore(canvas, ShoreWidth);
   PaintBed(canvas, ShoreWidth);
+  SeenThroughWater(canvas, ShoreWidth);
   IndexedPicture picture;
   picture.Width = Width;
   picture.Height = Height;
