@@ -1,0 +1,68 @@
+// The page's ?bench in headless Chromium beside the native --bench, run one
+// after the other: both tables, then per section the ratios of the page's
+// mean and worst frame times to the native ones, and the page's slowest
+// frame after each section's first (the first builds the section's tables).
+// Usage: node web_bench.mjs BUILD_WEB_DIR NATIVE_PROGRAM DATA_DIR
+import { execFileSync } from 'node:child_process';
+import { resolve } from 'node:path';
+import { closeBrowser, launchBrowser } from '../tests/web/browser.mjs';
+import { startServer } from '../tests/web/page_server.mjs';
+
+const [buildWeb, nativeProgram, dataDir] = process.argv.slice(2).map((arg) => resolve(arg));
+const MeanGoal = 2.5;      // times the native mean
+const FrameGoalUs = 8000;  // half a 60 Hz frame
+
+function parseTable(text) {
+  const rows = new Map();
+  for (const line of text.split('\n')) {
+    const match = /^(\S+(?: show)?)\s+(\d+)\s+([\d.]+)\s+([\d.]+)\s+(\d+)/.exec(line);
+    if (match) rows.set(match[1], { frames: +match[2], mean: +match[3], worst: +match[4], tick: +match[5] });
+  }
+  return rows;
+}
+
+console.error('web-bench: the native --bench');
+const nativeText = execFileSync(nativeProgram, ['--bench'], { cwd: dataDir, encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+
+console.error('web-bench: the page\'s ?bench in headless Chromium');
+const server = await startServer(buildWeb, null);
+const browser = await launchBrowser();
+let pageText, steps, isolated;
+try {
+  const page = await browser.newPage();
+  await page.goto(`http://127.0.0.1:${server.address().port}/?bench`);
+  await page.waitForFunction(() => ['bench', 'failed'].includes(window.quorvane?.phase), { timeout: 900000, polling: 500 });
+  [pageText, steps, isolated] = await page.evaluate(() => [window.quorvane.benchText ?? window.quorvane.error,
+    window.quorvane.benchSteps, window.crossOriginIsolated]);
+} finally {
+  await closeBrowser(browser);
+  server.close();
+}
+
+const names = ['title', 'crossfade', 'landscape', 'showtitle', 'whitefade', 'twirl', 'warp', 'tunnel', 'water', 'space'];
+const worstAfterFirst = new Map();
+if (steps) {
+  let previous = -1;
+  for (let i = 0; i < steps.length; i += 2) {
+    const section = names[steps[i]], us = steps[i + 1] / 1000;
+    if (steps[i] === previous) worstAfterFirst.set(section, Math.max(worstAfterFirst.get(section) ?? 0, us));
+    previous = steps[i];
+  }
+}
+
+console.log('native --bench:');
+console.log(nativeText);
+console.log(`page ?bench (headless Chromium${isolated ? '' : ', timer not isolated: coarse'}):`);
+console.log(pageText);
+const native = parseTable(nativeText), web = parseTable(pageText ?? '');
+console.log(`${'section'.padEnd(11)} ${'mean x'.padStart(8)} ${'worst x'.padStart(8)} ${'worst after first us'.padStart(21)}  goal`);
+for (const [name, row] of web) {
+  const base = native.get(name);
+  if (!base) continue;
+  const meanRatio = row.mean / base.mean, worstRatio = row.worst / base.worst;
+  const after = worstAfterFirst.get(name);
+  const met = meanRatio <= MeanGoal && (after === undefined || after <= FrameGoalUs);
+  console.log(`${name.padEnd(11)} ${meanRatio.toFixed(2).padStart(8)} ${worstRatio.toFixed(2).padStart(8)} ` +
+    `${(after === undefined ? '-' : after.toFixed(0)).padStart(21)}  ${name === 'whole show' ? '' : met ? 'met' : 'MISSED'}`);
+}
+console.log(`goal: mean within ${MeanGoal} x native, no frame after a section's first over ${FrameGoalUs} us`);

@@ -1,0 +1,180 @@
+// The show's entry points that the page's script calls. The page fetches the
+// data into the in-memory file system, then loads the show here; the live
+// show runs one clock pass per animation frame, and the headless modes
+// (?shot, ?bench) run the native driver's steps in one call.
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frame/frame_buffer.h"
+#include "platform/cpu.h"
+#include "shell/bench_run.h"
+#include "shell/clock.h"
+#include "shell/fast_forward.h"
+#include "shell/frame_rate_report.h"
+#include "shell/lifecycle.h"
+#include "shell/long_options.h"
+#include "shell/shot_driver.h"
+#include "shell/tick_clock.h"
+#include "show/state.h"
+#include "web/client_area.h"
+
+namespace {
+
+constexpr std::int32_t ShowTickRate = 60;
+
+// Texts handed to the page stay valid until the next call that returns one.
+std::string Answer;
+
+shell::TickAccount Clock{};
+std::uint32_t LiveTickBase = 0;
+std::uint32_t LiveFrameBase = 0;
+std::vector<shell::StepTime> BenchSteps;
+std::vector<std::uint32_t> BenchWords;
+
+const char* Give(std::string text) {
+  Answer = std::move(text);
+  return Answer.c_str();
+}
+
+bool NeverStop() { return false; }
+
+void DiscardFrame(const Rgb565*, std::int32_t) {}
+
+// The bench's yardstick, one memcpy of a 640 x 360 view: the browser's timer
+// ticks in steps of 5 us or more, about one copy's time, so copies are timed
+// a hundred at a time; the best batch counts.
+double ViewMemcpySeconds() {
+  constexpr std::size_t ViewBytes = 640 * 360 * 2;
+  constexpr int CopiesPerBatch = 100;
+  std::vector<std::uint8_t> from(ViewBytes, 1);
+  std::vector<std::uint8_t> to(ViewBytes);
+  double best = 1.0;
+  for (int batch = 0; batch < 40; ++batch) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < CopiesPerBatch; ++i) {
+      from[static_cast<std::size_t>(batch * CopiesPerBatch + i) % ViewBytes] = static_cast<std::uint8_t>(i);
+      std::memcpy(to.data(), from.data(), ViewBytes);
+      // Reading the copy keeps the compiler from dropping it.
+      volatile std::uint8_t sink = to[static_cast<std::size_t>(i) % ViewBytes];
+      (void)sink;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    best = std::min(best, seconds / CopiesPerBatch);
+  }
+  return best;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The start-up and the loading phase, as the native show runs them: the
+// loading picture reaches the client area, and a missing or damaged asset
+// gives the native message. Returns an empty text or that message.
+EMSCRIPTEN_KEEPALIVE const char* qv_load() {
+  frame::MmxAvailable = platform::MmxAvailable();
+  frame::LetterboxMode = false;
+  frame::ViewBase = nullptr;
+  frame::InitFrameBuffer();
+  frame::SetBlitSink(web::ClientAreaSink);
+  shell::StartSubsystems();
+  return Give(shell::LoadShow());
+}
+
+// "--from"'s reading of a section name or tick: an empty text and the tick,
+// or the usage error.
+EMSCRIPTEN_KEEPALIVE const char* qv_parse_from(const char* text, std::uint32_t* tick) {
+  shell::LongOptions options;
+  std::string error = shell::ParseLongOptions({"--from", text}, options);
+  *tick = options.From;
+  return Give(std::move(error));
+}
+
+// The live show from tick `from`: the ticks before it run headless (the
+// client area keeps the loading picture). Returns the live show's first
+// tick, where the music starts; qv_start_clock then starts the clock.
+EMSCRIPTEN_KEEPALIVE std::uint32_t qv_start(std::uint32_t from) {
+  shell::PrepareShow();
+  std::uint32_t reached = 0;
+  const std::uint32_t to = std::min(from, shell::ShowEndTick);
+  if (to > 0) {
+    shell::EnableShow();
+    frame::SetBlitSink(nullptr);
+    reached = shell::FastForward(to, NeverStop);
+    frame::SetBlitSink(web::ClientAreaSink);
+  }
+  LiveFrameBase = frame::FrameCount.load(std::memory_order_relaxed);
+  LiveTickBase = shell::TickCount.load(std::memory_order_relaxed);
+  shell::EnableShow();
+  return reached;
+}
+
+// Starts the clock at nowMs: with the music, once it plays, so that the
+// show's ticks keep in step with it.
+EMSCRIPTEN_KEEPALIVE void qv_start_clock(std::uint32_t nowMs) { shell::StartTickAccount(Clock, nowMs); }
+
+// One pass of the clock: the ticks that fell due by nowMs, then one frame.
+// Returns 1 when the last section has run its course, else 0.
+EMSCRIPTEN_KEEPALIVE int qv_pass(std::uint32_t nowMs) {
+  shell::RunTicks(shell::TakeDueTicks(Clock, nowMs, ShowTickRate));
+  shell::RunFrame();
+  return show::SpaceTicks.load(std::memory_order_relaxed) >= show::SpaceLength ? 1 : 0;
+}
+
+// Ticks run since start-up (the tests ask where the show is).
+EMSCRIPTEN_KEEPALIVE std::uint32_t qv_tick() { return shell::TickCount.load(std::memory_order_relaxed); }
+
+// True once after each change of the picture: the page uploads it then.
+EMSCRIPTEN_KEEPALIVE int qv_take_new_frame() { return web::TakeNewFrame() ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE const Rgb565* qv_client_area() { return web::ClientArea(); }
+
+// The closing report of the live part of the show.
+EMSCRIPTEN_KEEPALIVE const char* qv_report() {
+  const std::uint32_t ticks = shell::TickCount.load(std::memory_order_relaxed) - LiveTickBase;
+  const std::uint32_t frames = frame::FrameCount.load(std::memory_order_relaxed) - LiveFrameBase;
+  return Give(shell::FrameRateText(frames, ShowTickRate, ticks));
+}
+
+// "--shot"'s frame after tick `tick`, computed by the headless driver and
+// put in the client area.
+EMSCRIPTEN_KEEPALIVE void qv_shot(std::uint32_t tick) {
+  frame::SetBlitSink(shell::ShotSink);
+  shell::PrepareShow();
+  shell::EnableShow();
+  shell::RunFrameSpan(tick, tick, [](std::uint32_t, const Rgb565* clientArea) {
+    web::SetClientArea(clientArea);
+    return true;
+  });
+}
+
+// "--bench"'s table: the whole show headless, timed step by step. The steps
+// stay for qv_bench_steps.
+EMSCRIPTEN_KEEPALIVE const char* qv_bench() {
+  frame::SetBlitSink(DiscardFrame);
+  shell::PrepareShow();
+  shell::EnableShow();
+  BenchSteps = shell::TimeShow(shell::ShowEndTick);
+  return Give(shell::BenchTable(shell::SummariseSteps(BenchSteps), ViewMemcpySeconds(), 1));
+}
+
+// The last bench's steps, one after another: section index and nanoseconds,
+// two 32-bit words each.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* qv_bench_steps() {
+  BenchWords.clear();
+  for (const shell::StepTime& step : BenchSteps) {
+    BenchWords.push_back(step.Section);
+    BenchWords.push_back(step.Nanoseconds);
+  }
+  return BenchWords.data();
+}
+
+EMSCRIPTEN_KEEPALIVE std::uint32_t qv_bench_step_count() { return static_cast<std::uint32_t>(BenchSteps.size()); }
+
+}  // extern "C"
