@@ -1,5 +1,5 @@
 #pragma once
-// The millisecond counter of the platform layer.
+// The millisecond counter of the platform layer, and sleep.
 #include <cstdint>
 
 namespace platform {
@@ -8,5 +8,8 @@ namespace platform {
 // days, and callers take differences in 32-bit arithmetic so the wrap does
 // not disturb them.
 std::uint32_t Milliseconds();
+
+// Lets the calling thread sleep for at least milliseconds.
+void SleepMilliseconds(std::uint32_t milliseconds);
 
 }  // namespace platform

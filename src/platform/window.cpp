@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdlib>
 #include <deque>
 
@@ -16,8 +17,14 @@ namespace {
 constexpr int ClientWidth = 640;
 constexpr int ClientHeight = 480;
 constexpr int ViewLines = 360;
+constexpr int DefaultRefreshRate = 60;  // where the display does not tell its own
 
 SDL_Window* MainWindow = nullptr;
+SDL_Renderer* Renderer = nullptr;
+// The last view presented, kept by the renderer (to draw again after the
+// window was uncovered): 640 x 360 pixels of the view's own format.
+SDL_Texture* ViewTexture = nullptr;
+bool HaveView = false;
 WindowShape Shape;
 bool DrawingReleased = false;
 bool QuitPosted = false;
@@ -25,25 +32,24 @@ bool VideoStarted = false;
 std::atomic<Uint32> FrameWakeEvent{0};
 // Messages taken off SDL's queue during a pause, to be handled in order later.
 std::deque<SDL_Event> Postponed;
-// The last view shown, to repaint after the window was uncovered, and an SDL
-// surface over it.
-Rgb565 LastView[ClientWidth * ViewLines];
-bool HaveLastView = false;
-SDL_Surface* ViewSurface = nullptr;
 
-// Where the view goes in the window surface, worked out again whenever the
-// surface changes size; Factor is its whole enlargement, 0 for a filtered one.
+// The pace of presentation, in performance-counter units: one display
+// refresh, and the earliest moment for the next view. ViewExpected: a view
+// may wait in the mailbox, as the clock thread announced one or the last look
+// found one; while views keep coming the main thread looks once per refresh
+// and is never woken for them.
+Uint64 RefreshPeriod = 0;
+Uint64 NextPresent = 0;
+bool ViewExpected = false;
+
+// Where the view goes in the renderer's output, worked out again whenever
+// the output changes size.
 struct Layout {
-  int SurfaceWidth = -1;
-  int SurfaceHeight = -1;
-  frame::PictureRect View;
-  std::int32_t Factor = 1;
+  int OutputWidth = -1;
+  int OutputHeight = -1;
+  SDL_Rect View{};
 };
 Layout Placed;
-// An enlarged view is first converted to the window's pixel format here
-// (by SDL, so its colours are those of an unscaled view), then enlarged.
-SDL_Surface* Converted = nullptr;
-frame::LinearScaleWork FilterWork;
 
 bool IsFrameWake(const SDL_Event& event) {
   const Uint32 wake = FrameWakeEvent.load(std::memory_order_relaxed);
@@ -53,91 +59,63 @@ bool IsFrameWake(const SDL_Event& event) {
 // A window shows the picture at its own scale, or smaller where the window
 // system made the window smaller than asked; the full screen at the largest
 // whole factor, or filtered with Smooth. Too small for a whole factor, the
-// picture is fitted, filtered.
+// picture is fitted, filtered. Whole factors sample the nearest texel, so
+// each pixel becomes an exact square block.
 Layout PlaceView(int width, int height) {
   std::int32_t factor = frame::WholeFactor(width, height);
   if (!Shape.Fullscreen) factor = std::min(factor, Shape.Scale);
   if (Shape.Fullscreen && Shape.Smooth) factor = 0;
+  SDL_SetTextureScaleMode(ViewTexture, factor == 0 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  const frame::PictureRect view = frame::ViewRect(frame::FitPicture(width, height, factor));
   Layout layout;
-  layout.SurfaceWidth = width;
-  layout.SurfaceHeight = height;
-  layout.Factor = factor;
-  layout.View = frame::ViewRect(frame::FitPicture(width, height, factor));
+  layout.OutputWidth = width;
+  layout.OutputHeight = height;
+  layout.View = {view.X, view.Y, view.Width, view.Height};
   return layout;
 }
 
-// The enlarging loops take 32-bit pixels with one byte per channel.
-bool ByteChannels(const SDL_PixelFormat* format) {
-  if (format->BytesPerPixel != 4) return false;
-  for (const Uint32 mask : {format->Rmask, format->Gmask, format->Bmask}) {
-    if (mask != 0xFFu && mask != 0xFF00u && mask != 0xFF0000u && mask != 0xFF000000u) return false;
-  }
-  return true;
+// Draws the last view at its place on black and presents the whole output.
+// Where the renderer synchronises with the display, presenting waits for the
+// refresh. The next view may come one refresh after the moment this one was
+// allowed (a steady pace even when a wake-up comes late), but never sooner
+// than 7/8 of a refresh after this present ended, so that a late present is
+// not followed at once by another; where presenting waits for the refresh,
+// the 1/8 left is the next one's room to catch the following refresh.
+void Render() {
+  if (Renderer == nullptr || DrawingReleased) return;
+  int width = 0;
+  int height = 0;
+  if (SDL_GetRendererOutputSize(Renderer, &width, &height) != 0) return;
+  if (width != Placed.OutputWidth || height != Placed.OutputHeight) Placed = PlaceView(width, height);
+  SDL_SetRenderDrawColor(Renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
+  SDL_RenderClear(Renderer);
+  if (HaveView) SDL_RenderCopy(Renderer, ViewTexture, nullptr, &Placed.View);
+  SDL_RenderPresent(Renderer);
+  const Uint64 now = SDL_GetPerformanceCounter();
+  NextPresent = std::max(NextPresent + RefreshPeriod, now + RefreshPeriod / 8 * 7);
 }
 
-SDL_Surface* ConvertedView(const SDL_Surface* surface) {
-  if (Converted != nullptr && Converted->format->format != surface->format->format) {
-    SDL_FreeSurface(Converted);
-    Converted = nullptr;
-  }
-  if (Converted == nullptr) {
-    Converted = SDL_CreateRGBSurfaceWithFormat(0, ClientWidth, ViewLines, surface->format->BitsPerPixel,
-                                               surface->format->format);
-  }
-  return Converted;
+// The OpenGL renderer draws into a window made for OpenGL; given another, it
+// has SDL make the window again, as a new X window, under the eyes of anyone
+// who found the first. So a window that SDL's renderer of choice (the one
+// SDL_RENDER_DRIVER names, else the first it offers) will be OpenGL's is
+// made for OpenGL from the start.
+Uint32 RendererWindowFlags() {
+  const char* name = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  SDL_RendererInfo first{};
+  if ((name == nullptr || *name == '\0') && SDL_GetRenderDriverInfo(0, &first) == 0) name = first.name;
+  return name != nullptr && SDL_strcasecmp(name, "opengl") == 0 ? SDL_WINDOW_OPENGL : 0;
 }
 
-// Draws the last view into the window surface at its place. At the natural
-// size SDL converts it straight into the surface; enlarged, SDL converts it
-// once and our loops enlarge the converted pixels (SDL's own scaled blit is
-// the fallback for pixel formats they do not take).
-void DrawView(SDL_Surface* surface) {
-  SDL_Rect target{Placed.View.X, Placed.View.Y, Placed.View.Width, Placed.View.Height};
-  if (Placed.Factor == 1) {
-    SDL_BlitSurface(ViewSurface, nullptr, surface, &target);
-    return;
-  }
-  SDL_Surface* converted = ConvertedView(surface);
-  if (converted == nullptr || SDL_BlitSurface(ViewSurface, nullptr, converted, nullptr) != 0) return;
-  if (!ByteChannels(surface->format) || SDL_MUSTLOCK(surface)) {
-    SDL_BlitScaled(converted, nullptr, surface, &target);
-    return;
-  }
-  const auto* source = static_cast<const std::uint32_t*>(converted->pixels);
-  const std::int32_t sourcePitch = converted->pitch / 4;
-  const std::int32_t pitch = surface->pitch / 4;
-  std::uint32_t* destination =
-      static_cast<std::uint32_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(target.y) * pitch + target.x;
-  if (Placed.Factor > 1) {
-    frame::ScaleWhole(source, ClientWidth, ViewLines, sourcePitch, destination, pitch, Placed.Factor);
-    return;
-  }
-  frame::ScaleLinear(source, ClientWidth, ViewLines, sourcePitch, destination, target.w, target.h, pitch,
-                     FilterWork);
-}
-
-// The window surface as it is now; a surface of another size gets its layout
-// worked out again and is cleared to black (changed is then set).
-SDL_Surface* WindowSurface(bool& changed) {
-  changed = false;
-  SDL_Surface* surface = SDL_GetWindowSurface(MainWindow);
-  if (surface == nullptr) return nullptr;
-  if (surface->w != Placed.SurfaceWidth || surface->h != Placed.SurfaceHeight) {
-    Placed = PlaceView(surface->w, surface->h);
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    changed = true;
-  }
-  return surface;
-}
-
-void Repaint() {
-  if (MainWindow == nullptr || DrawingReleased) return;
-  bool changed = false;
-  SDL_Surface* surface = WindowSurface(changed);
-  if (surface == nullptr) return;
-  if (!changed) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  if (HaveLastView) DrawView(surface);
-  SDL_UpdateWindowSurface(MainWindow);
+// One refresh of the window's display; 60 per second where it gives no rate
+// (a virtual X server).
+Uint64 DisplayRefreshPeriod() {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(MainWindow);
+  int rate = 0;
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) rate = mode.refresh_rate;
+  if (rate <= 0) rate = DefaultRefreshRate;
+  return SDL_GetPerformanceFrequency() / static_cast<Uint64>(rate);
 }
 
 // Turns one SDL event into a message; wake-ups and repaints are answered here.
@@ -155,7 +133,7 @@ bool ToMessage(const SDL_Event& event, Message& message) {
         return true;
       }
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-        Repaint();
+        Render();
       message = Message::Other;
       return true;
     default:
@@ -169,8 +147,9 @@ std::string StartVideo() {
   // The X11 class the window is registered under; this SDL reads it from
   // its own environment variable.
   setenv("SDL_VIDEO_X11_WMCLASS", "ORVA.", 1);
-  // Present through the window system's own image transfer, not through an
-  // OpenGL texture: one copy per frame, and no driver threads of its own.
+  // Where the renderer is SDL's software one, it presents through the
+  // window system's own image transfer, not through an OpenGL texture behind
+  // the window's surface (which would make the window a second time).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // SIGTERM and SIGINT are the shell's to handle, not a close request.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -193,38 +172,45 @@ std::string StartVideo() {
 std::string CreateMainWindow(const WindowShape& shape) {
   Shape = shape;
   Shape.Scale = std::max(1, shape.Scale);
-  ViewSurface = SDL_CreateRGBSurfaceWithFormatFrom(LastView, ClientWidth, ViewLines, 16, ClientWidth * 2,
-                                                   SDL_PIXELFORMAT_RGB565);
-  if (ViewSurface == nullptr) return SDL_GetError();
   // A full-screen window is also made as large as the screen: where no
   // window manager answers the request for full screen (a bare X server),
   // the window covers the screen all the same.
   SDL_Rect place{static_cast<int>(SDL_WINDOWPOS_UNDEFINED), static_cast<int>(SDL_WINDOWPOS_UNDEFINED),
                  ClientWidth * Shape.Scale, ClientHeight * Shape.Scale};
   if (Shape.Fullscreen && SDL_GetDisplayBounds(0, &place) != 0) place = {0, 0, ClientWidth, ClientHeight};
-  const Uint32 flags = SDL_WINDOW_SHOWN | (Shape.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  const Uint32 flags =
+      SDL_WINDOW_SHOWN | RendererWindowFlags() | (Shape.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   MainWindow = SDL_CreateWindow("Quorvane", place.x, place.y, place.w, place.h, flags);
   if (MainWindow == nullptr) return SDL_GetError();
   if (Shape.Fullscreen) SDL_ShowCursor(SDL_DISABLE);
-  Repaint();
+  // Synchronised with the display's refresh where the renderer can be; any
+  // renderer otherwise, paced by the timer alone.
+  Renderer = SDL_CreateRenderer(MainWindow, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (Renderer == nullptr) Renderer = SDL_CreateRenderer(MainWindow, -1, 0);
+  if (Renderer == nullptr) return SDL_GetError();
+  // The view goes up as it is drawn: 16-bit pixels, converted (where the
+  // renderer takes no such texture) by SDL's own conversion.
+  ViewTexture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, ClientWidth,
+                                  ViewLines);
+  if (ViewTexture == nullptr) return SDL_GetError();
+  RefreshPeriod = DisplayRefreshPeriod();
+  Render();
   return {};
+}
+
+ScreenFit FitScaleToScreen(std::int32_t scale) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {std::max(1, scale), 0, 0};
+  return {std::max(1, std::min(scale, frame::WholeFactor(usable.w, usable.h))), usable.w, usable.h};
 }
 
 SDL_Window* MainWindowHandle() { return MainWindow; }
 
-// Only the view's rectangle is sent to the window system, unless the surface
-// was cleared for a new size.
 void PresentView(const Rgb565* view) {
-  if (MainWindow == nullptr || DrawingReleased) return;
-  SDL_memcpy(LastView, view, sizeof LastView);
-  HaveLastView = true;
-  bool changed = false;
-  SDL_Surface* surface = WindowSurface(changed);
-  if (surface == nullptr) return;
-  DrawView(surface);
-  const SDL_Rect whole{0, 0, surface->w, surface->h};
-  const SDL_Rect target{Placed.View.X, Placed.View.Y, Placed.View.Width, Placed.View.Height};
-  SDL_UpdateWindowSurfaceRects(MainWindow, changed ? &whole : &target, 1);
+  if (Renderer == nullptr || DrawingReleased) return;
+  if (SDL_UpdateTexture(ViewTexture, nullptr, view, ClientWidth * static_cast<int>(sizeof(Rgb565))) == 0)
+    HaveView = true;
+  Render();
 }
 
 // Hidden rather than made a plain window again, which would cover the screen
@@ -238,12 +224,12 @@ void LeaveFullscreen() {
 void ReleaseWindowDrawing() { DrawingReleased = true; }
 
 void CloseMainWindow() {
+  if (ViewTexture != nullptr) SDL_DestroyTexture(ViewTexture);
+  ViewTexture = nullptr;
+  if (Renderer != nullptr) SDL_DestroyRenderer(Renderer);
+  Renderer = nullptr;
   if (MainWindow != nullptr) SDL_DestroyWindow(MainWindow);
   MainWindow = nullptr;
-  SDL_FreeSurface(Converted);
-  Converted = nullptr;
-  SDL_FreeSurface(ViewSurface);
-  ViewSurface = nullptr;
   if (VideoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   VideoStarted = false;
 }
@@ -256,27 +242,36 @@ void WakeMainThread() {
   SDL_PushEvent(&event);
 }
 
-Message WaitMessage(FrameReady frameReady) {
-  Message message = Message::Other;
-  for (;;) {
-    if (QuitPosted) return Message::Quit;
-    if (!Postponed.empty()) {
-      const SDL_Event event = Postponed.front();
-      Postponed.pop_front();
-      if (ToMessage(event, message)) return message;
-      continue;
-    }
-    SDL_Event event;
-    if (SDL_WaitEvent(&event) == 0) continue;
-    if (IsFrameWake(event)) {
-      frameReady();
-      return Message::Frame;
-    }
-    if (ToMessage(event, message)) return message;
-  }
+namespace {
+
+// Presents the newest view when one may wait and the display is ready for
+// it; true when one was presented.
+bool PresentWhenDue(NewestView newestView) {
+  if (!ViewExpected || SDL_GetPerformanceCounter() < NextPresent) return false;
+  const Rgb565* view = newestView();
+  ViewExpected = view != nullptr;
+  if (view == nullptr) return false;
+  PresentView(view);
+  return true;
 }
 
-namespace {
+// How long to wait for an event, in whole milliseconds rounded up (so that
+// the wait never ends just short of its moment and spins): until the next
+// present when a view may wait, and no longer than until (0: no limit). -1
+// waits for as long as it takes.
+int EventTimeout(Uint64 until) {
+  if (ViewExpected && (until == 0 || NextPresent < until)) until = NextPresent;
+  if (until == 0) return -1;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  if (until <= now) return 0;
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  const Uint64 milliseconds = ((until - now) * 1000 + frequency - 1) / frequency;
+  return static_cast<int>(std::min<Uint64>(milliseconds, INT_MAX));
+}
+
+bool NextEvent(SDL_Event& event, int timeout) {
+  return (timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout)) != 0;
+}
 
 // Pointer motion waits as one event, the way mouse-move messages are kept
 // elsewhere: a newer motion replaces the one still waiting. Every message
@@ -294,15 +289,36 @@ void Postpone(const SDL_Event& event) {
 
 }  // namespace
 
-void PauseForMessages(std::uint32_t milliseconds, FrameReady frameReady) {
-  const Uint64 deadline = SDL_GetTicks64() + milliseconds;
+Message WaitMessage(NewestView newestView) {
+  Message message = Message::Other;
   for (;;) {
-    const Uint64 now = SDL_GetTicks64();
-    if (now >= deadline) return;
+    if (QuitPosted) return Message::Quit;
+    if (!Postponed.empty()) {
+      const SDL_Event event = Postponed.front();
+      Postponed.pop_front();
+      if (ToMessage(event, message)) return message;
+      continue;
+    }
+    if (PresentWhenDue(newestView)) return Message::Frame;
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(deadline - now)) == 0) continue;
+    if (!NextEvent(event, EventTimeout(0))) continue;
     if (IsFrameWake(event)) {
-      frameReady();
+      ViewExpected = true;
+      continue;
+    }
+    if (ToMessage(event, message)) return message;
+  }
+}
+
+void PauseForMessages(std::uint32_t milliseconds, NewestView newestView) {
+  const Uint64 end = SDL_GetPerformanceCounter() + milliseconds * SDL_GetPerformanceFrequency() / 1000;
+  for (;;) {
+    PresentWhenDue(newestView);
+    if (SDL_GetPerformanceCounter() >= end) return;
+    SDL_Event event;
+    if (!NextEvent(event, EventTimeout(end))) continue;
+    if (IsFrameWake(event)) {
+      ViewExpected = true;
     } else {
       Postpone(event);
     }

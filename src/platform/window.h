@@ -28,11 +28,25 @@ struct WindowShape {
 // 640 x 480 (or the full screen), black, fixed size, X11 class "ORVA.".
 // Returns an empty text or SDL's reason.
 std::string CreateMainWindow(const WindowShape& shape = {});
+
+// The largest window scale, up to scale and at least 1, at which the window
+// fits the display's usable area (the desktop less its panels), whose size
+// comes with it.
+struct ScreenFit {
+  std::int32_t Scale = 1;
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+};
+ScreenFit FitScaleToScreen(std::int32_t scale);
+
 // The owner of the message boxes; null before the window exists.
 SDL_Window* MainWindowHandle();
 
-// Puts 360 lines of 640 pixels at client line 60 of the picture, enlarged as
-// the window's shape says. A no-op once drawing is released.
+// Puts 360 lines of 640 pixels at client line 60 of the picture at once,
+// enlarged as the window's shape says. For the pictures the main thread draws
+// itself (the loading picture); the clock thread's views reach the window
+// through WaitMessage and PauseForMessages, at the display's pace. A no-op
+// once drawing is released.
 void PresentView(const Rgb565* view);
 
 // A full-screen window leaves the screen (it is hidden), so that a message
@@ -45,24 +59,30 @@ void ReleaseWindowDrawing();
 // Ends the window and SDL's video.
 void CloseMainWindow();
 
-// Safe from any thread: wakes the main thread to take a frame.
+// Safe from any thread: tells the main thread that a new view waits.
 void WakeMainThread();
 
-// Frame: the clock thread woke the main thread and its frame was taken; no
-// window message, but a moment at which the loop may look at the show's state.
+// Frame: a view of the clock thread's was presented; no window message, but
+// a moment at which the loop may look at the show's state.
 enum class Message { Quit, KeyDown, Close, Frame, Other };
 
-// Called on the main thread whenever the clock thread has woken it.
-using FrameReady = void (*)();
+// Called on the main thread when the display is ready for a new picture and
+// one may wait (the clock thread woke the main thread, or the last call gave
+// one): the newest view (640 x 360 pixels), or null when none came since.
+using NewestView = const Rgb565* (*)();
 
-// Waits for the next message. A wake-up from the clock thread is answered by
-// calling frameReady and comes back as Frame. Returns Quit once PostQuit was
-// called. Keys held with Alt come back as Other: they are not handled.
-Message WaitMessage(FrameReady frameReady);
+// Waits for the next message. Meanwhile the clock thread's views are
+// presented at most once per display refresh, the newest one each time:
+// synchronised with the refresh where the renderer offers it, and in any case
+// no sooner than a timer at the display's refresh rate allows. A presented
+// view comes back as Frame. Returns Quit once PostQuit was called. Keys held
+// with Alt come back as Other: they are not handled.
+Message WaitMessage(NewestView newestView);
 
 // Lets milliseconds pass without handling messages (they stay queued, in
-// order), still answering every wake-up at once, so the picture keeps moving.
-void PauseForMessages(std::uint32_t milliseconds, FrameReady frameReady);
+// order), still presenting views at the display's pace, so the picture keeps
+// moving.
+void PauseForMessages(std::uint32_t milliseconds, NewestView newestView);
 
 void PostQuit();
 

@@ -14,17 +14,27 @@ std::atomic<std::uint32_t> TickCount{0};
 std::atomic<bool> TicksEnabled{false};
 std::atomic<bool> FramesEnabled{false};
 std::atomic<bool> ClockRunning{false};
+bool GentleClock = false;
 
 namespace {
 MillisecondSource Now = &platform::Milliseconds;
 std::atomic<bool> StopRequest{false};
 std::thread ClockThread;
 
+// Only the clock thread moves its account, so it may read it here.
+void SleepUntilNextTick() {
+  const auto wait = static_cast<std::int32_t>(NextTickDueMs(ClockAccount, TickRate) - Now());
+  if (wait > 0) platform::SleepMilliseconds(static_cast<std::uint32_t>(wait));
+}
+
 // The thread carries the name "clock" (ps, top, /proc/PID/task/*/comm), so a
 // debugger or a test can tell that loading is over and the show runs.
 void ClockLoop() {
   pthread_setname_np(pthread_self(), "clock");
-  while (!StopRequest.load(std::memory_order_relaxed)) ClockPass();
+  while (!StopRequest.load(std::memory_order_relaxed)) {
+    ClockPass();
+    if (GentleClock) SleepUntilNextTick();
+  }
 }
 }  // namespace
 

@@ -20,6 +20,9 @@ extern std::atomic<std::uint32_t> TickCount;   // ticks counted since start-up
 extern std::atomic<bool> TicksEnabled;
 extern std::atomic<bool> FramesEnabled;
 extern std::atomic<bool> ClockRunning;         // the clock thread exists
+// Set before StartClock: after each frame the thread sleeps until the next
+// tick falls due, so it draws at most one frame per tick.
+extern bool GentleClock;
 
 // Start-up step: no ticks counted, nothing enabled.
 void ResetClock();

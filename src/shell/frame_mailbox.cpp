@@ -21,6 +21,7 @@ struct Mailbox {
   std::unique_ptr<Rgb565[]> Shown = std::make_unique<Rgb565[]>(ViewPixels);
   bool Fresh = false;
   bool Closed = false;
+  bool WakeWanted = true;  // the main thread last found the mailbox empty
 };
 
 Mailbox& TheMailbox() {
@@ -36,17 +37,18 @@ void SetFrameWake(FrameWake wake) { Wake.store(wake, std::memory_order_release);
 bool HandFrame(const Rgb565* pixels, std::int32_t lines) {
   Mailbox& box = TheMailbox();
   const std::int32_t copied = std::clamp(lines, 0, frame::ViewLines);
-  bool wasEmpty = false;
+  bool wake = false;
   {
     std::lock_guard<std::mutex> hold(box.Lock);
     if (box.Closed) return false;
     std::memcpy(box.Waiting.get(), pixels, static_cast<std::size_t>(copied) * frame::FrameWidth * sizeof(Rgb565));
     std::memset(box.Waiting.get() + copied * frame::FrameWidth, 0,
                 static_cast<std::size_t>(frame::ViewLines - copied) * frame::FrameWidth * sizeof(Rgb565));
-    wasEmpty = !box.Fresh;
+    wake = box.WakeWanted;
+    box.WakeWanted = false;
     box.Fresh = true;
   }
-  if (wasEmpty) {
+  if (wake) {
     if (FrameWake wake = Wake.load(std::memory_order_acquire)) wake();
   }
   return true;
@@ -55,7 +57,10 @@ bool HandFrame(const Rgb565* pixels, std::int32_t lines) {
 bool TakeFrame(const Rgb565*& view) {
   Mailbox& box = TheMailbox();
   std::lock_guard<std::mutex> hold(box.Lock);
-  if (!box.Fresh || box.Closed) return false;
+  if (!box.Fresh || box.Closed) {
+    box.WakeWanted = true;
+    return false;
+  }
   box.Waiting.swap(box.Shown);
   box.Fresh = false;
   view = box.Shown.get();
@@ -74,6 +79,7 @@ void OpenMailbox() {
   std::lock_guard<std::mutex> hold(box.Lock);
   box.Closed = false;
   box.Fresh = false;
+  box.WakeWanted = true;
 }
 
 }  // namespace shell

@@ -9,8 +9,10 @@
 
 namespace shell {
 
-// Called (outside the lock) when a view arrives in an empty mailbox, so the
-// main thread wakes up; must be safe to call from any thread.
+// Called (outside the lock) when a view arrives after the main thread found
+// the mailbox empty, so the main thread wakes up; must be safe to call from
+// any thread. While views keep coming, the main thread looks in once per
+// display refresh and finds one each time: no wake-up is needed then.
 using FrameWake = void (*)();
 void SetFrameWake(FrameWake wake);
 
@@ -19,7 +21,8 @@ void SetFrameWake(FrameWake wake);
 bool HandFrame(const Rgb565* pixels, std::int32_t lines);
 
 // Main thread: when a view arrived since the last call, makes it available
-// through view (640 x 360 pixels, valid until the next call) and returns true.
+// through view (640 x 360 pixels, valid until the next call) and returns true;
+// otherwise asks for a wake-up with the next view.
 bool TakeFrame(const Rgb565*& view);
 
 // After a key press or the close box: later views are refused and a view

@@ -11,7 +11,7 @@
 namespace shell {
 
 const char* const Usage =
-    "usage: quorvane [--fullscreen [--smooth] | --scale N] [--from TICK|SECTION] [nosound]\n"
+    "usage: quorvane [--fullscreen [--smooth] | --scale N] [--from TICK|SECTION] [--gentle] [nosound]\n"
     "       quorvane --render FILE [--from TICK|SECTION] [--to TICK] [--view] [--size WxH]\n"
     "       quorvane --bench [--repeat N]\n"
     "       quorvane --shot DIR TICK [TICK ...]\n"
@@ -25,6 +25,8 @@ const char* const Usage =
     "  --from TICK       start at tick TICK (60 per second) or at a section:\n"
     "  --from SECTION    title, landscape, showtitle, twirl, warp, tunnel, water,\n"
     "                    space; the ticks before it are run headless first\n"
+    "  --gentle          draw one frame per tick (about 60 a second) and sleep in\n"
+    "                    between, rather than as many as the processor allows\n"
     "A video with sound (through ffmpeg), one frame per tick at 60 frames per second:\n"
     "  --render FILE     .mp4 (H.264 + AAC) or .mkv (lossless FFV1 + FLAC)\n"
     "  --from, --to      the first and last tick captured (default 0 to 19424:\n"
@@ -138,6 +140,8 @@ std::string ParseLongOptions(const std::vector<std::string>& arguments, LongOpti
     } else if (argument == "--smooth") {
       smoothGiven = true;
       options.Smooth = true;
+    } else if (argument == "--gentle") {
+      options.Gentle = true;
     } else if (argument == "--view") {
       viewGiven = true;
       options.ViewOnly = true;
@@ -188,6 +192,7 @@ std::string ParseLongOptions(const std::vector<std::string>& arguments, LongOpti
   if (repeatGiven && options.Mode != RunMode::Bench) return "--repeat belongs to --bench";
   if (fromGiven && !render && !show) return "--from belongs to the show or --render";
   if ((options.Fullscreen || scaleGiven) && !show) return "--fullscreen and --scale belong to the show in a window";
+  if (options.Gentle && !show) return "--gentle belongs to the show in a window";
   if (options.Fullscreen && scaleGiven) return "--fullscreen and --scale cannot be combined";
   if (smoothGiven && !options.Fullscreen) return "--smooth belongs to --fullscreen";
   if (render && options.From > options.To) return "--from is past --to";

@@ -26,6 +26,7 @@ struct LongOptions {
   bool Fullscreen = false;
   bool Smooth = false;    // with Fullscreen: the largest 4:3 fit instead of a whole factor
   std::int32_t Scale = 1;  // the window is Scale x 640 x 480
+  bool Gentle = false;     // the clock draws at most one frame per tick and sleeps in between
   // The first tick: the live show starts there, a capture's first frame is this tick's.
   std::uint32_t From = 0;
   // "--render FILE": a video of the frames after ticks From..To (both included).

@@ -81,16 +81,20 @@ bool HelpWanted() { return shell::HasSwitch("?") || shell::HasSwitch("h") || she
   Exit(ExitFailure);
 }
 
-void PresentWaitingFrame() {
+// The newest view in the mailbox, or null when none arrived since the last.
+const Rgb565* NewestView() {
   const Rgb565* view = nullptr;
-  if (shell::TakeFrame(view)) platform::PresentView(view);
+  return shell::TakeFrame(view) ? view : nullptr;
 }
 
 // Frames from the main thread (the loading picture) go to the window at once;
-// the clock thread's go through the mailbox.
+// the clock thread's go through the mailbox, and the main thread presents the
+// newest of them at the display's pace.
 void WindowSink(const Rgb565* pixels, std::int32_t lines) {
   if (std::this_thread::get_id() == MainThread) {
-    if (shell::HandFrame(pixels, lines)) PresentWaitingFrame();
+    if (shell::HandFrame(pixels, lines)) {
+      if (const Rgb565* view = NewestView()) platform::PresentView(view);
+    }
   } else {
     shell::HandFrame(pixels, lines);
   }
@@ -169,9 +173,24 @@ bool FastForwardTo(std::uint32_t tick, std::uint32_t& liveStart) {
   std::_Exit(ExitDone);
 }
 
-platform::Message WaitForMessage() { return platform::WaitMessage(PresentWaitingFrame); }
+platform::Message WaitForMessage() { return platform::WaitMessage(NewestView); }
 
-void PauseAfterMessage() { platform::PauseForMessages(PausePerMessage, PresentWaitingFrame); }
+void PauseAfterMessage() { platform::PauseForMessages(PausePerMessage, NewestView); }
+
+// The window's shape as the options ask for it, but never larger than the
+// screen: a scale that does not fit gives way to the largest that does.
+platform::WindowShape WindowShapeFor(const shell::LongOptions& options) {
+  platform::WindowShape shape{options.Fullscreen, options.Smooth, options.Scale};
+  if (shape.Fullscreen) return shape;
+  const platform::ScreenFit fit = platform::FitScaleToScreen(shape.Scale);
+  if (fit.Scale < shape.Scale) {
+    std::fprintf(stderr, "quorvane: --scale %d (%d x %d) is larger than the screen (%d x %d); using --scale %d\n",
+                 shape.Scale, frame::FrameWidth * shape.Scale, frame::FrameHeight * shape.Scale, fit.Width,
+                 fit.Height, fit.Scale);
+    shape.Scale = fit.Scale;
+  }
+  return shape;
+}
 
 // On a terminal the headless driver shows how far it is: thousands of
 // pictures take minutes.
@@ -285,8 +304,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no display: %s\n", cause.c_str());
     Fail("Register Window Class failed");
   }
-  if (std::string cause = platform::CreateMainWindow({options.Fullscreen, options.Smooth, options.Scale});
-      !cause.empty()) {
+  if (std::string cause = platform::CreateMainWindow(WindowShapeFor(options)); !cause.empty()) {
     std::fprintf(stderr, "%s\n", cause.c_str());
     Fail("Window Create failed");
   }
@@ -311,6 +329,7 @@ int main(int argc, char** argv) {
     // clock starts, so that picture and sound begin together.
     if (SoundWanted() && liveStart > 0 && !platform::SoundSeekModule(MusicModule, liveStart, ShowTickRate))
       ReportSoundError();
+    shell::GentleClock = options.Gentle;
     shell::StartClock(ShowTickRate);
     shell::EnableShow();
   }

@@ -7,15 +7,15 @@
 namespace shell {
 
 struct MessagePump {
-  platform::Message (*Wait)();  // the next message; Frame for a clock wake-up
+  platform::Message (*Wait)();  // the next message; Frame for a view presented
   void (*Pause)();              // the pause after each window message
   void (*EndNow)();             // a key or the close box ends the show
 };
 
-// Every frame the clock thread hands over wakes the main thread, and that
-// wake-up counts as a message for the end test: the show ends within a frame
-// of its last section's end instead of waiting for a window event. It is no
-// window message, so it costs no pause.
+// Every view presented (at most one per display refresh) counts as a message
+// for the end test: the show ends within a refresh of its last section's end
+// instead of waiting for a window event. It is no window message, so it costs
+// no pause.
 void RunMessageLoop(const MessagePump& pump);
 
 }  // namespace shell

@@ -29,4 +29,12 @@ std::int32_t TakeDueTicks(TickAccount& account, std::uint32_t nowMs, std::int32_
   return static_cast<std::int32_t>(due);
 }
 
+// Tick Ticks + 1 is due once elapsed * rate >= (Ticks + 1) * 1000: at the
+// quotient rounded up.
+std::uint32_t NextTickDueMs(const TickAccount& account, std::int32_t rate) {
+  if (rate <= 0 || rate > MaxTickRate) return account.BaseMs + 1000u;
+  const std::int64_t wanted = (static_cast<std::int64_t>(account.Ticks) + 1) * 1000;
+  return account.BaseMs + static_cast<std::uint32_t>((wanted + rate - 1) / rate);
+}
+
 }  // namespace shell

@@ -27,4 +27,8 @@ constexpr std::int32_t MaxTickRate = 1000;
 // floor(elapsed ms * rate / 1000), whatever the spacing of the calls.
 std::int32_t TakeDueTicks(TickAccount& account, std::uint32_t nowMs, std::int32_t rate);
 
+// The millisecond count at which the next tick falls due: the first at which
+// TakeDueTicks gives one. A rate that gives no ticks answers a second on.
+std::uint32_t NextTickDueMs(const TickAccount& account, std::int32_t rate);
+
 }  // namespace shell

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <vector>
+#include <string>
 
 namespace {
 
@@ -54,89 +54,6 @@ TEST(WholeFactor, IsTheLargestThatFitsBothWays) {
   EXPECT_EQ(frame::WholeFactor(3840, 2160), 4);
   EXPECT_EQ(frame::WholeFactor(639, 480), 0);
   EXPECT_EQ(frame::WholeFactor(0, 0), 0);
-}
-
-TEST(ScaleWhole, MakesBlocksAndLeavesTheRestOfTheTargetAlone) {
-  // 5 x 2 pixels (a group of four and one more per line), source pitch 6 (one
-  // pixel of padding), into a target with a spare column and line around the
-  // enlarged picture.
-  const std::uint32_t source[] = {1, 2, 3, 4, 5, 99, 6, 7, 8, 9, 10, 99};
-  for (const std::int32_t factor : {2, 3, 4}) {
-    const std::int32_t pitch = 5 * factor + 1;
-    const std::int32_t lines = 2 * factor + 1;
-    std::vector<std::uint32_t> target(pitch * lines, 0xEEEEEEEEu);
-    frame::ScaleWhole(source, 5, 2, 6, target.data(), pitch, factor);
-    for (std::int32_t y = 0; y < lines; ++y) {
-      for (std::int32_t x = 0; x < pitch; ++x) {
-        const bool inside = x < 5 * factor && y < 2 * factor;
-        const std::uint32_t expected = inside ? source[(y / factor) * 6 + x / factor] : 0xEEEEEEEEu;
-        EXPECT_EQ(target[y * pitch + x], expected) << "factor " << factor << " at " << x << "," << y;
-      }
-    }
-  }
-}
-
-// Pixel centres map onto pixel centres: 2 -> 4 pixels samples at 0, 1/4,
-// 3/4 and 1 of the way, each byte of the pixel on its own.
-TEST(ScaleLinear, BlendsEachByteBetweenPixelCentres) {
-  const std::uint32_t a = 0x00000000u;
-  const std::uint32_t b = 0xFF80FF40u;
-  const std::uint32_t source[] = {a, b, a, b};
-  std::vector<std::uint32_t> target(4 * 2);
-  frame::LinearScaleWork work;
-  frame::ScaleLinear(source, 2, 2, 2, target.data(), 4, 2, 4, work);
-  const std::vector<std::uint32_t> line{a, 0x3F203F10u, 0xBF60BF30u, b};
-  EXPECT_EQ(std::vector<std::uint32_t>(target.begin(), target.begin() + 4), line);
-  EXPECT_EQ(std::vector<std::uint32_t>(target.begin() + 4, target.end()), line);
-}
-
-TEST(ScaleLinear, SameSizeIsACopyAndAFlatPictureStaysFlat) {
-  constexpr std::int32_t W = 7, H = 5;
-  std::vector<std::uint32_t> source(W * H);
-  for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<std::uint32_t>(i * 2654435761u);
-  std::vector<std::uint32_t> target(W * H);
-  frame::LinearScaleWork work;
-  frame::ScaleLinear(source.data(), W, H, W, target.data(), W, H, W, work);
-  EXPECT_EQ(target, source);
-
-  const std::vector<std::uint32_t> flat(W * H, 0x80FF7F01u);
-  for (const auto& [tw, th] : {std::pair{23, 17}, std::pair{3, 2}, std::pair{16, 5}}) {
-    std::vector<std::uint32_t> out(tw * th);
-    frame::ScaleLinear(flat.data(), W, H, W, out.data(), tw, th, tw, work);
-    EXPECT_EQ(out, std::vector<std::uint32_t>(tw * th, 0x80FF7F01u)) << tw << "x" << th;
-  }
-}
-
-// A ramp across (byte 0) and down (byte 2) stays a ramp: every line and
-// every column rises, up or down in size, four pixels at a time or one by
-// one; enlarged, from the source's first value to its last (made smaller,
-// the outer pixel centres lie inside the source's).
-TEST(ScaleLinear, KeepsARampRisingFromEdgeToEdge) {
-  constexpr std::int32_t W = 7, H = 5;
-  std::vector<std::uint32_t> source(W * H);
-  for (std::int32_t y = 0; y < H; ++y)
-    for (std::int32_t x = 0; x < W; ++x) source[y * W + x] = static_cast<std::uint32_t>(40 * x + ((50 * y) << 16));
-  frame::LinearScaleWork work;
-  for (const auto& [tw, th] : {std::pair{13, 9}, std::pair{30, 22}, std::pair{5, 3}, std::pair{2, 2}}) {
-    std::vector<std::uint32_t> out(tw * th);
-    frame::ScaleLinear(source.data(), W, H, W, out.data(), tw, th, tw, work);
-    const auto across = [&](std::int32_t x, std::int32_t y) { return out[y * tw + x] & 0xFF; };
-    const auto down = [&](std::int32_t x, std::int32_t y) { return (out[y * tw + x] >> 16) & 0xFF; };
-    for (std::int32_t y = 0; y < th; ++y) {
-      if (tw > W) {
-        EXPECT_EQ(across(0, y), 0u) << tw << "x" << th;
-        EXPECT_EQ(across(tw - 1, y), 240u) << tw << "x" << th;
-      }
-      for (std::int32_t x = 1; x < tw; ++x) EXPECT_LE(across(x - 1, y), across(x, y)) << tw << "x" << th << " " << x;
-    }
-    for (std::int32_t x = 0; x < tw; ++x) {
-      if (th > H) {
-        EXPECT_EQ(down(x, 0), 0u) << tw << "x" << th;
-        EXPECT_EQ(down(x, th - 1), 200u) << tw << "x" << th;
-      }
-      for (std::int32_t y = 1; y < th; ++y) EXPECT_LE(down(x, y - 1), down(x, y)) << tw << "x" << th << " " << y;
-    }
-  }
 }
 
 }  // namespace

@@ -137,6 +137,20 @@ TEST(TickAccount, CarriesTheFractionAndMovesItsBaseByWholeSeconds) {
   EXPECT_EQ(shell::TakeDueTicks(account, now + 17, 60), 1);
 }
 
+// The moment a gentle clock sleeps until is the first at which a tick falls
+// due: one millisecond earlier none does.
+TEST(TickAccount, NextTickDueIsTheFirstMomentThatGivesATick) {
+  for (const std::int32_t rate : {60, 50, 7, 1000}) {
+    shell::TickAccount account;
+    shell::StartTickAccount(account, 0xFFFFFF00u);
+    for (int tick = 0; tick < 2 * rate + 3; ++tick) {
+      const std::uint32_t due = shell::NextTickDueMs(account, rate);
+      ASSERT_EQ(shell::TakeDueTicks(account, due - 1, rate), 0) << "rate " << rate << " tick " << tick;
+      ASSERT_EQ(shell::TakeDueTicks(account, due, rate), 1) << "rate " << rate << " tick " << tick;
+    }
+  }
+}
+
 TEST_F(ClockTest, DisabledTicksAreCountedWithoutCallsAndDisabledFramesAreNotDrawn) {
   shell::TicksEnabled = false;
   shell::FramesEnabled = false;

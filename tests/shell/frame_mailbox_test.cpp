@@ -26,7 +26,9 @@ class MailboxTest : public ::testing::Test {
   static std::vector<Rgb565> Filled(Rgb565 value) { return std::vector<Rgb565>(ViewPixels, value); }
 };
 
-TEST_F(MailboxTest, NewestFrameWinsAndOnlyAnEmptyMailboxWakes) {
+// The main thread is woken only after it found the mailbox empty: while it
+// finds a view each time it looks, the clock thread does not wake it.
+TEST_F(MailboxTest, NewestFrameWinsAndOnlyAnEmptyLookAsksForAWakeUp) {
   const Rgb565* view = nullptr;
   EXPECT_FALSE(shell::TakeFrame(view));
   const auto first = Filled(1), second = Filled(2);
@@ -36,8 +38,12 @@ TEST_F(MailboxTest, NewestFrameWinsAndOnlyAnEmptyMailboxWakes) {
   ASSERT_TRUE(shell::TakeFrame(view));
   EXPECT_EQ(view[0], 2);
   EXPECT_EQ(view[ViewPixels - 1], 2);
-  EXPECT_FALSE(shell::TakeFrame(view));
   EXPECT_TRUE(shell::HandFrame(first.data(), 360));
+  EXPECT_EQ(Wakes.load(), 1);
+  ASSERT_TRUE(shell::TakeFrame(view));
+  EXPECT_EQ(view[0], 1);
+  EXPECT_FALSE(shell::TakeFrame(view));
+  EXPECT_TRUE(shell::HandFrame(second.data(), 360));
   EXPECT_EQ(Wakes.load(), 2);
 }
 

@@ -22,10 +22,12 @@ TEST(LongOptions, ReadsEachModeAndItsOptions) {
   EXPECT_EQ(show.From, 12634u);
   EXPECT_EQ(show.Others, (std::vector<std::string>{"nosound", "/h"}));
 
-  const LongOptions full = Parse({"--fullscreen", "--smooth", "--from", "700"});
+  const LongOptions full = Parse({"--fullscreen", "--smooth", "--from", "700", "--gentle"});
   EXPECT_TRUE(full.Fullscreen);
   EXPECT_TRUE(full.Smooth);
   EXPECT_EQ(full.From, 700u);
+  EXPECT_TRUE(full.Gentle);
+  EXPECT_FALSE(show.Gentle);
 
   const LongOptions render = Parse({"--render", "out.mkv", "--from", "space", "--to", "16300", "--view",
                                     "--size", "1920x1080"});
@@ -85,6 +87,8 @@ TEST(LongOptions, RefusesWhatCannotBeMeant) {
       {"--repeat", "2"},
       {"--bench", "--repeat", "0"},
       {"--bench", "--from", "water"},
+      {"--render", "a.mkv", "--gentle"},
+      {"--bench", "--gentle"},
       {"--fullscreen", "--scale", "2"},
       {"--smooth"},
       {"--fulscreen"},

@@ -13,6 +13,12 @@ if(QV_TSAN)
   add_test(NAME shell_unit_tsan COMMAND test_shell)
   set_tests_properties(shell_window_tsan shell_unit_tsan PROPERTIES LABELS tsan SKIP_RETURN_CODE 77
     ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1 exitcode=66 second_deadlock_stack=1")
+  # Under Xvfb SDL's OpenGL renderer runs on Mesa's software rasterizer, whose
+  # threads synchronise in ways ThreadSanitizer cannot see (it reports them
+  # as races inside the driver). The window test there uses SDL's software
+  # renderer, which keeps the driver out; the Release build's window tests
+  # cover the OpenGL renderer.
+  set_property(TEST shell_window_tsan APPEND PROPERTY ENVIRONMENT "SDL_RENDER_DRIVER=software")
 else()
   add_test(NAME shell_window
            COMMAND ${dir}/window_test.sh $<TARGET_FILE:quorvane> $<TARGET_FILE:close_window>)

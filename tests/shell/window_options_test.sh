@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The live show's long options under a real X server: --scale 2 shows the
-# picture of --scale 1 with every pixel doubled, --fullscreen covers the
+# picture of --scale 1 with every pixel doubled, a larger scale than the
+# screen holds gives way to the largest that fits, --fullscreen covers the
 # screen with the picture at the largest whole factor (--smooth: the largest
 # 4:3 fit) centred on black, and --from starts the live show, and its music,
 # at a later tick.
@@ -68,6 +69,17 @@ convert two.png -sample 50% two-shrunk.png
 [[ $(differing two-shrunk.png one.png) == 0 ]] || fail "--scale 2 shrunk by 2 is not the --scale 1 picture"
 convert one.png -sample 200% one-doubled.png
 [[ $(differing two.png one-doubled.png) == 0 ]] || fail "--scale 2 is not made of 2 x 2 blocks of --scale 1"
+
+# A scale larger than the screen gives way to the largest that fits, and
+# says so in one line: 3 x 640 x 480 does not fit 1700 x 1200, 2 does.
+start_show --scale 3 nosound
+window=$(wait_for main_window 30) || fail "--scale 3: no window; stderr: $(cat "$WORK_DIR/stderr")"
+geometry=$(xwininfo -id "$window")
+size_is 1280x960 || fail "--scale 3 on 1700 x 1200: $geometry"
+grep -qx 'quorvane: --scale 3 (1920 x 1440) is larger than the screen (1700 x 1200); using --scale 2' \
+  "$WORK_DIR/stderr" || fail "--scale 3: no word of the smaller scale: $(cat "$WORK_DIR/stderr")"
+send_keys "$window" space
+dismiss_box_and_expect 0
 
 # Full screen: the window covers the screen, the picture doubled in its middle.
 shoot full root --fullscreen --from 100

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The show's window under a real X server: its size, class and letterbox, keys
-# and the close box ending the show, the closing report and the exit code.
+# and the close box ending the show, the closing report (with --gentle: at
+# most one frame per tick) and the exit code.
 # Usage: window_test.sh PROGRAM CLOSE_WINDOW_TOOL
 set -uo pipefail
 QV_BIN=$1
@@ -44,12 +45,17 @@ dismiss_box_and_expect 0
 grep -Eq '^aVERAGE:(...|[1-9][0-9]{3,}) fPS$' "$WORK_DIR/stderr" || fail "report: $(cat "$WORK_DIR/stderr")"
 expect_clean_stderr
 
-# The close box does the same.
-start_show nosound
+# The close box does the same. With --gentle the clock draws at most one
+# frame per tick, and one before the first: about 61 a second over a second
+# or two of the show, never thousands (fewer where the machine is slow).
+start_show --gentle nosound
 window=$(wait_for main_window 30) || fail "no window on the second run"
-sleep 1
+wait_for clock_running 120 >/dev/null || fail "--gentle: the show did not start; stderr: $(cat "$WORK_DIR/stderr")"
+sleep 1.5
 "$CLOSE_WINDOW" "$window" || fail "close request"
 dismiss_box_and_expect 0
-grep -Eq '^aVERAGE:(...|[1-9][0-9]{3,}) fPS$' "$WORK_DIR/stderr" || fail "report after close: $(cat "$WORK_DIR/stderr")"
+report=$(grep -E '^aVERAGE:' "$WORK_DIR/stderr")
+[[ $report =~ ^aVERAGE:([0-9]+)(\.[0-9]*)?\ fPS$ ]] && ((BASH_REMATCH[1] >= 1 && BASH_REMATCH[1] <= 62)) ||
+  fail "report after close with --gentle: $(cat "$WORK_DIR/stderr")"
 expect_clean_stderr
 echo "window test passed: $(cat "$WORK_DIR/stderr")"
