@@ -32,7 +32,9 @@ TEST(IsPartFileName, OnlyHiddenPartNamesOfVideosWithAProcessId) {
   for (const Case& c : cases) {
     pid_t owner = 0;
     EXPECT_EQ(shell::IsPartFileName(c.Name, owner), c.Part) << c.Name;
-    if (c.Part) EXPECT_EQ(owner, c.Owner) << c.Name;
+    if (c.Part) {
+      EXPECT_EQ(owner, c.Owner) << c.Name;
+    }
   }
 }
 
