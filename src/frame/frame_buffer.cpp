@@ -77,6 +77,13 @@ void BlitToWindow(const Rgb565* pixels) {
 
 void SetBlitSink(BlitSink sink) { CurrentSink.store(sink, std::memory_order_release); }
 
+void LetterboxIntoClientArea(Rgb565* clientArea, const Rgb565* pixels, std::int32_t lines) {
+  const std::int32_t shown = lines < 0 ? 0 : (lines > ViewLines ? ViewLines : lines);
+  Rgb565* view = clientArea + LetterboxTop * FrameWidth;
+  std::memcpy(view, pixels, static_cast<std::size_t>(shown) * FrameWidth * sizeof(Rgb565));
+  std::memset(view + shown * FrameWidth, 0, static_cast<std::size_t>(ViewLines - shown) * FrameWidth * sizeof(Rgb565));
+}
+
 void FastCopy(const void* source, void* destination, std::uint32_t byteCount) {
   std::memcpy(destination, source, byteCount);
 }

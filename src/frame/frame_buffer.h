@@ -40,6 +40,11 @@ void BlitToWindow(const Rgb565* pixels);
 using BlitSink = void (*)(const Rgb565* pixels, std::int32_t lines);
 void SetBlitSink(BlitSink sink);
 
+// What a sink does with a view to show it as the window does: the lines
+// (clamped to the view's 360) go into the 640 x 480 clientArea at line 60,
+// and the view's lines below them turn black. The bands are left as they are.
+void LetterboxIntoClientArea(Rgb565* clientArea, const Rgb565* pixels, std::int32_t lines);
+
 // Block copy and clear of an even byte count; source and destination never overlap.
 void FastCopy(const void* source, void* destination, std::uint32_t byteCount);
 void FastZero(void* destination, std::uint32_t byteCount);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 
 #include "shell/clock.h"
 #include "shell/run_up.h"
@@ -36,13 +35,7 @@ std::string ParseShotArguments(const std::vector<std::string>& arguments, ShotRe
   return {};
 }
 
-void ShotSink(const Rgb565* pixels, std::int32_t lines) {
-  const std::int32_t shown = std::clamp(lines, 0, frame::ViewLines);
-  Rgb565* view = ClientArea + frame::LetterboxTop * frame::FrameWidth;
-  std::memcpy(view, pixels, static_cast<std::size_t>(shown) * frame::FrameWidth * sizeof(Rgb565));
-  std::memset(view + shown * frame::FrameWidth, 0,
-              static_cast<std::size_t>(frame::ViewLines - shown) * frame::FrameWidth * sizeof(Rgb565));
-}
+void ShotSink(const Rgb565* pixels, std::int32_t lines) { frame::LetterboxIntoClientArea(ClientArea, pixels, lines); }
 
 bool RunFrameSpan(std::uint32_t first, std::uint32_t last, const FrameVisitor& visit,
                   const std::atomic<bool>* stop) {

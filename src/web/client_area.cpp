@@ -1,6 +1,5 @@
 #include "web/client_area.h"
 
-#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -14,11 +13,7 @@ bool NewFrame = false;
 }  // namespace
 
 void ClientAreaSink(const Rgb565* pixels, std::int32_t lines) {
-  const std::int32_t shown = std::clamp(lines, 0, frame::ViewLines);
-  Rgb565* view = Pixels + frame::LetterboxTop * frame::FrameWidth;
-  std::memcpy(view, pixels, static_cast<std::size_t>(shown) * frame::FrameWidth * sizeof(Rgb565));
-  std::memset(view + shown * frame::FrameWidth, 0,
-              static_cast<std::size_t>(frame::ViewLines - shown) * frame::FrameWidth * sizeof(Rgb565));
+  frame::LetterboxIntoClientArea(Pixels, pixels, lines);
   NewFrame = true;
 }
 

@@ -18,19 +18,6 @@ namespace {
 constexpr int Width = 200, Height = 100;
 constexpr int Margin = 4;  // kept dark at the plate's sides
 
-// Coverage spread by reach pixels to each side: stems grow wider, the
-// letters' heights stay.
-Mask WidenSideways(const Mask& mask, int reach) {
-  Mask out(mask.Width + 2 * reach, mask.Height);
-  for (int y = 0; y < mask.Height; ++y)
-    for (int x = 0; x < out.Width; ++x) {
-      float a = 0;
-      for (int dx = -reach; dx <= reach; ++dx) a = std::max(a, mask.At(x - reach + dx, y));
-      out.Ref(x, y) = a;
-    }
-  return out;
-}
-
 // The largest rendering of text whose ink is no wider than width: sizes from
 // size down to smallest, each with tracking and then with less of it; the
 // smallest size with no tracking is kept even when it does not fit.
@@ -38,7 +25,7 @@ Mask LargestFitting(const std::string& text, int size, int smallest, int trackin
                     int width) {
   for (;; --size)
     for (int t = tracking; t >= 0; --t) {
-      Mask mask = WidenSideways(RenderText("DejaVuSans-Bold.ttf", size, text, t, padding), reach);
+      Mask mask = WidenStems(RenderText("DejaVuSans-Bold.ttf", size, text, t, padding), reach);
       if (mask.Width - 2 * padding <= width || (size <= smallest && t == 0)) return mask;
     }
 }

@@ -19,19 +19,7 @@ constexpr int Thicken = 1;  // pixels added to each side of every stem
 constexpr int Tracking = 4 + 2 * Thicken;
 constexpr int Padding = 2;
 
-// Each pixel takes the strongest coverage within reach along its line.
-Mask ThickenSideways(const Mask& mask, int reach) {
-  Mask out(mask.Width + 2 * reach, mask.Height);
-  for (int y = 0; y < out.Height; ++y)
-    for (int x = 0; x < out.Width; ++x) {
-      float a = 0;
-      for (int d = -reach; d <= reach; ++d) a = std::max(a, mask.At(x - reach + d, y));
-      out.Ref(x, y) = a;
-    }
-  return out;
-}
-
-Mask SetWords(int size) { return ThickenSideways(RenderText("DejaVuSans-Bold.ttf", size, Words, Tracking, Padding), Thicken); }
+Mask SetWords(int size) { return WidenStems(RenderText("DejaVuSans-Bold.ttf", size, Words, Tracking, Padding), Thicken); }
 
 }  // namespace
 

@@ -68,4 +68,15 @@ Mask RenderText(const std::string& fontFile, int pixelSize, const std::string& t
   return mask;
 }
 
+Mask WidenStems(const Mask& mask, int reach) {
+  Mask out(mask.Width + 2 * reach, mask.Height);
+  for (int y = 0; y < out.Height; ++y)
+    for (int x = 0; x < out.Width; ++x) {
+      float a = 0;
+      for (int d = -reach; d <= reach; ++d) a = std::max(a, mask.At(x - reach + d, y));
+      out.Ref(x, y) = a;
+    }
+  return out;
+}
+
 }  // namespace forge

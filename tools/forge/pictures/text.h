@@ -32,4 +32,9 @@ struct FontFace {
 Mask RenderText(const std::string& fontFile, int pixelSize, const std::string& text, int tracking,
                 int padding);
 
+// Each pixel takes the strongest coverage within reach pixels along its line:
+// stems grow wider by reach on each side, the letters' heights stay. Text
+// that a glow smears sideways stays legible with wider stems.
+Mask WidenStems(const Mask& mask, int reach);
+
 }  // namespace forge
