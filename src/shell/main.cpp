@@ -19,6 +19,7 @@
 #include "platform/message_box.h"
 #include "platform/png_file.h"
 #include "platform/sound.h"
+#include "platform/time.h"
 #include "platform/window.h"
 #include "shell/bench_run.h"
 #include "shell/clock.h"
@@ -156,7 +157,16 @@ bool FastForwardTo(std::uint32_t tick, std::uint32_t& liveStart) {
   LiveTickBase.store(NotLiveYet, std::memory_order_release);
   shell::EnableShow();
   frame::SetBlitSink(nullptr);
-  liveStart = shell::FastForward(from, platform::EndRequested);
+  // A key or the close box is looked for at most every 20 ms: each look pumps
+  // SDL's events, a round trip to the X server, and looking after every few
+  // frames of a run-up that takes well under a second doubled its time.
+  std::uint32_t lastLook = platform::Milliseconds();
+  liveStart = shell::FastForward(from, [&lastLook] {
+    const std::uint32_t now = platform::Milliseconds();
+    if (now - lastLook < 20) return false;
+    lastLook = now;
+    return platform::EndRequested();
+  });
   frame::SetBlitSink(WindowSink);
   if (liveStart < from) return false;
   LiveFrameBase.store(frame::FrameCount.load(std::memory_order_relaxed), std::memory_order_relaxed);
