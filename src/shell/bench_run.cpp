@@ -124,19 +124,23 @@ std::string TimeShowBestOf(std::int32_t repeat, std::uint32_t endTick, std::vect
   return {};
 }
 
-double ViewMemcpySeconds() {
+double ViewMemcpySeconds(std::int32_t batches, std::int32_t copiesPerBatch) {
   constexpr std::size_t ViewBytes = 640 * 360 * 2;
   std::vector<std::uint8_t> from(ViewBytes, 1);
   std::vector<std::uint8_t> to(ViewBytes);
   double best = 1.0;
-  for (int i = 0; i < 2000; ++i) {
-    from[static_cast<std::size_t>(i) % ViewBytes] = static_cast<std::uint8_t>(i);
+  for (std::int32_t batch = 0; batch < batches; ++batch) {
     const auto start = std::chrono::steady_clock::now();
-    std::memcpy(to.data(), from.data(), ViewBytes);
-    // Reading the copy keeps the compiler from dropping it.
-    volatile std::uint8_t sink = to[static_cast<std::size_t>(i) % ViewBytes];
-    (void)sink;
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    for (std::int32_t i = 0; i < copiesPerBatch; ++i) {
+      const auto at = static_cast<std::size_t>(batch * copiesPerBatch + i) % ViewBytes;
+      from[at] = static_cast<std::uint8_t>(i);
+      std::memcpy(to.data(), from.data(), ViewBytes);
+      // Reading the copy keeps the compiler from dropping it.
+      volatile std::uint8_t sink = to[at];
+      (void)sink;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    best = std::min(best, seconds / copiesPerBatch);
   }
   return best;
 }

@@ -28,8 +28,10 @@ std::vector<StepTime> TimeShow(std::uint32_t endTick);
 // text or the failure.
 std::string TimeShowBestOf(std::int32_t repeat, std::uint32_t endTick, std::vector<StepTime>& best);
 
-// Seconds of the fastest of many copies of one 640 x 360 view.
-double ViewMemcpySeconds();
+// Seconds of one copy of a 640 x 360 view: the fastest of `batches` timings of
+// `copiesPerBatch` copies each. Single copies where the clock resolves a copy;
+// batches where its steps are about a copy long (a browser's 5 us).
+double ViewMemcpySeconds(std::int32_t batches = 2000, std::int32_t copiesPerBatch = 1);
 
 struct SectionTimes {
   const char* Name;

@@ -50,16 +50,20 @@ const char* const VersionText = "Quorvane 1.0\n";
 
 namespace {
 
+// The sections' first ticks come from the chain itself; the landscape's fade
+// and the white fade are parts of their neighbours, not places to start.
+using show::SectionFirstTicks;
 constexpr std::array<std::pair<const char*, std::uint32_t>, 8> SectionStarts{{
-    {"title", 0},
-    {"landscape", 635},
-    {"showtitle", 5780},
-    {"twirl", 5994},
-    {"warp", 7284},
-    {"tunnel", 9934},
-    {"water", 12634},
-    {"space", 16234},
+    {"title", SectionFirstTicks[0]},
+    {"landscape", SectionFirstTicks[2]},
+    {"showtitle", SectionFirstTicks[3]},
+    {"twirl", SectionFirstTicks[5]},
+    {"warp", SectionFirstTicks[6]},
+    {"tunnel", SectionFirstTicks[7]},
+    {"water", SectionFirstTicks[8]},
+    {"space", SectionFirstTicks[9]},
 }};
+static_assert(SectionStarts[1].second == 635 && SectionStarts[7].second == 16234);
 
 // A plain decimal number from low to high, digits only.
 bool ReadNumber(const std::string& text, std::int64_t low, std::int64_t high, std::int64_t& value) {

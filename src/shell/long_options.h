@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "show/chain_ticks.h"
+
 namespace shell {
 
 enum class RunMode { Show, Render, Bench, Help, Version };
 
 // The first tick after the show's end: its first frozen frame.
-constexpr std::uint32_t ShowEndTick = 19304;
+constexpr std::uint32_t ShowEndTick = show::ShowEndTick;
 // The highest tick "--from" or "--to" may name.
 constexpr std::uint32_t MaxOptionTick = 1000000;
 constexpr std::int32_t MaxScale = 8;

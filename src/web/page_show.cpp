@@ -5,8 +5,6 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstring>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,7 +13,7 @@
 #include "platform/cpu.h"
 #include "shell/bench_run.h"
 #include "shell/clock.h"
-#include "shell/fast_forward.h"
+#include "shell/run_up.h"
 #include "shell/frame_rate_report.h"
 #include "shell/lifecycle.h"
 #include "shell/long_options.h"
@@ -42,33 +40,7 @@ const char* Give(std::string text) {
   return Answer.c_str();
 }
 
-bool NeverStop() { return false; }
-
 void DiscardFrame(const Rgb565*, std::int32_t) {}
-
-// The bench's yardstick, one memcpy of a 640 x 360 view: the browser's timer
-// ticks in steps of 5 us or more, about one copy's time, so copies are timed
-// a hundred at a time; the best batch counts.
-double ViewMemcpySeconds() {
-  constexpr std::size_t ViewBytes = 640 * 360 * 2;
-  constexpr int CopiesPerBatch = 100;
-  std::vector<std::uint8_t> from(ViewBytes, 1);
-  std::vector<std::uint8_t> to(ViewBytes);
-  double best = 1.0;
-  for (int batch = 0; batch < 40; ++batch) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < CopiesPerBatch; ++i) {
-      from[static_cast<std::size_t>(batch * CopiesPerBatch + i) % ViewBytes] = static_cast<std::uint8_t>(i);
-      std::memcpy(to.data(), from.data(), ViewBytes);
-      // Reading the copy keeps the compiler from dropping it.
-      volatile std::uint8_t sink = to[static_cast<std::size_t>(i) % ViewBytes];
-      (void)sink;
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    best = std::min(best, seconds / CopiesPerBatch);
-  }
-  return best;
-}
 
 }  // namespace
 
@@ -106,7 +78,7 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t qv_start(std::uint32_t from) {
   if (to > 0) {
     shell::EnableShow();
     frame::SetBlitSink(nullptr);
-    reached = shell::FastForward(to, NeverStop);
+    reached = shell::RunUp(to);
     frame::SetBlitSink(web::ClientAreaSink);
   }
   LiveFrameBase = frame::FrameCount.load(std::memory_order_relaxed);
@@ -161,7 +133,9 @@ EMSCRIPTEN_KEEPALIVE const char* qv_bench() {
   shell::PrepareShow();
   shell::EnableShow();
   BenchSteps = shell::TimeShow(shell::ShowEndTick);
-  return Give(shell::BenchTable(shell::SummariseSteps(BenchSteps), ViewMemcpySeconds(), 1));
+  // The browser's timer steps by 5 us, about one copy's time: the yardstick
+  // times its copies a hundred at a time.
+  return Give(shell::BenchTable(shell::SummariseSteps(BenchSteps), shell::ViewMemcpySeconds(40, 100), 1));
 }
 
 // The last bench's steps, one after another: section index and nanoseconds,
