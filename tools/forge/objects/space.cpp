@@ -31,14 +31,18 @@ ObjectBuilder MakeSky() {
 }
 
 ObjectBuilder MakeAsteroid() {
+  // The show ends with the asteroid a few of its own widths from the camera,
+  // filling much of the view: steps of 6.4 degrees keep its outline from
+  // showing straight runs, and the finest relief breaks it into rock.
   SphereShape shape;
-  shape.Rings = 16;
-  shape.Segments = 32;
+  shape.Rings = 28;
+  shape.Segments = 56;
   shape.TexelsDown = 255;
   shape.RadiusAt = [](Point3 d) {
     const float big = Fractal3(float(d.X * 1.3), float(d.Y * 1.3), float(d.Z * 1.3), 2, 41);
     const float small = Fractal3(float(d.X * 4), float(d.Y * 4), float(d.Z * 4), 3, 43);
-    return AsteroidRadius * (0.72 + 0.45 * big + 0.12 * small);
+    const float grit = Fractal3(float(d.X * 11), float(d.Y * 11), float(d.Z * 11), 2, 47);
+    return AsteroidRadius * (0.72 + 0.45 * big + 0.09 * small + 0.05 * grit);
   };
   return MakeSphere(shape);
 }
