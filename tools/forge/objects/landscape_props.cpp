@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "noise.h"
+#include "objects/landscape_sky.h"
 
 namespace forge::objects {
 
@@ -101,12 +102,11 @@ Point3 Polar(double radius, double angle, double up) {
 
 ObjectBuilder MakeSkyDome(double radius) {
   constexpr std::int32_t Segments = 24;  // 15 degrees around
-  constexpr std::int32_t Rings = 10;     // 15 degree steps from the zenith to 60 degrees below the horizon
+  constexpr auto Rings = static_cast<std::int32_t>(SkyRings.size()) - 1;
   constexpr double TexelsAround = 4 * 256;
   ObjectBuilder o;
-  for (std::int32_t ring = 0; ring <= Rings; ++ring) {
-    const double elevation = (90.0 - 15.0 * ring) * Pi / 180;
-    const double v = ring <= 6 ? 1 + 199.0 * ring / 6 : 200.0 + 55.0 * (ring - 6) / 4;
+  for (const SkyRing& ring : SkyRings) {
+    const double elevation = ring.Elevation * Pi / 180;
     for (std::int32_t s = 0; s <= Segments; ++s) {
       const double around = 2 * Pi * s / Segments;
       const Point3 d{std::cos(elevation) * std::cos(around), -std::sin(elevation), std::cos(elevation) * std::sin(around)};
@@ -114,7 +114,7 @@ ObjectBuilder MakeSkyDome(double radius) {
       // is painted as a helix for it: V gives those rows back, so the ring
       // ends where it started.
       const double u = std::round(TexelsAround * s / Segments);
-      AddVertex(o, d * radius, {u, v - u / 256});
+      AddVertex(o, d * radius, {u, ring.Height - u / 256});
     }
   }
   constexpr std::int32_t columns = Segments + 1;

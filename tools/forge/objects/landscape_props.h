@@ -9,10 +9,10 @@
 
 namespace forge::objects {
 
-// A sphere seen from inside, in 15 degree steps, whose texture runs from the
-// zenith (V 1) to the horizon (V 200) and on to the rim 60 degrees below it
-// (V 255), wrapping around four times; V falls by one row per lap of U, for
-// the picture's helix.
+// A sphere seen from inside, in 15 degree steps around and the rings of
+// SkyRings from the zenith to 60 degrees below the horizon, each reading its
+// picture height; the texture wraps around four times and V falls by one row
+// per lap of U, for the picture's helix.
 ObjectBuilder MakeSkyDome(double radius);
 
 // A (p, q) torus knot: a tube of the given radius around a curve that winds

@@ -26,23 +26,27 @@ double Noise(double x, double z, double scale, int octaves, std::uint32_t seed) 
   return Fractal(float(x / scale), float(z / scale), octaves, seed);
 }
 
-// The land before the valley is carved: rolling hills with higher ridges, a
-// low basin under the knot and mountains that close the world at its border.
-double NaturalAltitude(double x, double z) {
+// The land before the valley is carved: rolling hills with higher ridges and
+// a low basin under the knot. The tiles are left out past 16000 units of
+// depth, so whatever stands high far from every camera would end in a cliff
+// against the sky where its tile stops: away from the flight the land sinks
+// to low rolling ground, whose cut edge stays below the horizon, in front of
+// the sky dome's far land and mountains.
+double NaturalAltitude(double x, double z, double cameraDistance) {
   const double ridges = std::clamp((Noise(x, z, 7000, 5, 811) - 0.28) / 0.46, 0.0, 1.0);
   const double hills = 900 + 4300 * std::pow(ridges, 1.4) + 700 * Noise(x, z, 1400, 4, 812);
   const double knotDistance = std::hypot(x - show::KnotPosition.X, z - show::KnotPosition.Z);
   const double basinFloor = 80 + 420 * Noise(x, z, 2200, 4, 813);
-  double altitude = basinFloor + (hills - basinFloor) * SmoothStep(4500, 9000, knotDistance);
-  const double east = TerrainWest + TerrainTilesAcross * TerrainTileSide;
-  const double north = TerrainSouth + TerrainTilesAcross * TerrainTileSide;
-  const double border = std::min({x - TerrainWest, east - x, z - TerrainSouth, north - z});
-  // Mountains close the world: towards the border the land climbs into ridges
-  // and peaks (the noise folded at its middle), never a level wall.
-  const double wall = 1 - SmoothStep(0, 12000, border);
-  const double peaks = 1 - std::abs(2 * Noise(x, z, 5000, 4, 814) - 1);
-  altitude += 6500 * std::pow(wall, 1.5) * (0.35 + 0.75 * peaks);
-  return altitude;
+  const double near = basinFloor + (hills - basinFloor) * SmoothStep(4500, 9000, knotDistance);
+  const double lowland = 350 + 450 * Noise(x, z, 2600, 4, 814);
+  return near + (std::min(near, lowland) - near) * SmoothStep(5500, 11000, cameraDistance);
+}
+
+// The distance from (x, z) to the nearest place the camera passes, on the map.
+double CameraDistance(double x, double z, const std::vector<CameraAtTick>& samples) {
+  double nearest = 1e9;
+  for (const CameraAtTick& s : samples) nearest = std::min(nearest, std::hypot(x - s.Position.X, z - s.Position.Z));
+  return nearest;
 }
 
 // How high the ground may rise so that the flight keeps a horizon: from every
@@ -111,8 +115,9 @@ Terrain MakeTerrain(const std::vector<CameraAtTick>& track) {
   for (std::int32_t j = 0; j < TerrainPointsAcross; ++j)
     for (std::int32_t i = 0; i < TerrainPointsAcross; ++i) {
       const double x = PointX(i), z = PointZ(j);
+      const double natural = NaturalAltitude(x, z, CameraDistance(x, z, samples));
       terrain.Heights[std::size_t(j) * TerrainPointsAcross + i] =
-          SmoothMin(NaturalAltitude(x, z), std::min(Ceiling(x, z, samples), LookCeiling(x, z, looks)), 700);
+          SmoothMin(natural, std::min(Ceiling(x, z, samples), LookCeiling(x, z, looks)), 700);
     }
   return terrain;
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The landscape's ground: one heightfield over a square of 8 x 8 tiles. Hills
-// and ridges of fractal relief, a low basin around the knot and peaked
-// mountains along the border, with a valley carved along the camera's track so
-// that the camera always keeps its distance from the ground below it, and the
-// ground ahead of the flight's look kept low enough for sky to show at the top
-// of the view.
+// and ridges of fractal relief around the flight, a low basin around the knot
+// and low rolling land far from every camera, with a valley carved along the
+// camera's track so that the camera always keeps its distance from the ground
+// below it, and the ground ahead of the flight's look kept low enough for sky
+// to show at the top of the view.
 #include <cstdint>
 #include <vector>
 

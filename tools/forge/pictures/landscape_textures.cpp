@@ -11,6 +11,7 @@
 
 #include "landscape.h"
 #include "noise.h"
+#include "objects/landscape_sky.h"
 
 namespace forge {
 
@@ -130,15 +131,21 @@ IndexedPicture PaintStoneTexture() {
 // therefore holds the sky at height r - 1 + c / 256: the last column of a row
 // meets the first column of the next without a seam, and the dome lowers its V
 // by U / 256 at every vertex, so that both ends of its ring read the same row.
-// Heights 0..199 run from the zenith to the horizon, 199..254 from the horizon
-// to 60 degrees below it: a far range of hills in the haze, darkening downwards
-// to the colour the fogged ground has where the tiles end.
+// Heights map to elevations by the dome's rings (objects/landscape_sky.h).
+//
+// Below the horizon the dome shows only where the ground's tiles have been
+// left out, past 16000 units of depth: there it is painted as the ground
+// looks at that depth (the fog has taken a third of its light), so the land
+// runs on. Above the horizon stand two ranges of mountains in the haze, dark
+// against the glow, the far one paler and higher: wherever a tile of high
+// ground ends, the mountains rise behind its edge.
 namespace {
 
-Colour SkyAt(float x, float y) {
+Colour SkyOnly(float x, float elevation) {
   const Colour zenith{0.05f, 0.06f, 0.18f}, high{0.13f, 0.16f, 0.38f}, low{0.40f, 0.32f, 0.44f};
   const Colour glow{0.66f, 0.44f, 0.34f};
-  const float t = std::clamp(y / 199.f, 0.f, 1.f);
+  const float t = std::clamp(1.f - elevation / 90.f, 0.f, 1.f);
+  const float y = 199.f * t;  // the noise's rows, as the sky has always been painted
   Colour c = t < 0.6f ? Mix(zenith, high, t / 0.6f) : t < 0.9f ? Mix(high, low, (t - 0.6f) / 0.3f)
                                                                : Mix(low, glow, (t - 0.9f) / 0.1f);
   // Clouds stretched along the horizon, thicker towards it, lit from below by
@@ -148,18 +155,34 @@ Colour SkyAt(float x, float y) {
   const float cover = SmoothStep(0.40f - 0.10f * t, 0.78f - 0.1f * t, density) * SmoothStep(0.05f, 0.35f, t);
   const float lit = SmoothStep(0.2f, 1.f, t) * (0.65f + 0.35f * TiledFractal(x * 8.f / Side, y * 12.f / Side, 8, 2, 52));
   const Colour cloud = Mix(Colour{0.20f, 0.18f, 0.30f}, Colour{0.74f, 0.52f, 0.46f}, lit);
-  c = Mix(c, cloud, cover * 0.8f);
-  // The far hills: a ridge line up to six rows (about 3 degrees) above the
-  // horizon, the land below it hazy near the ridge and dark further down.
-  const float ridge = 199.f - 6.f * std::pow(TiledFractal(x * 8.f / Side, 0.5f, 8, 4, 55), 1.5f) * 1.6f;
-  if (y >= ridge) {
-    const float below = y - ridge;
-    const float haze = TiledFractal(x * 16.f / Side, y * 8.f / Side, 16, 3, 54);
-    const Colour hazed{0.22f, 0.21f, 0.27f}, land{0.07f, 0.09f, 0.06f}, deep{0.04f, 0.05f, 0.04f};
-    const Colour hills = Mix(Mix(hazed, land, SmoothStep(0.f, 14.f, below)), deep, SmoothStep(20.f, 55.f, below));
-    c = Mix(c, hills * (0.9f + 0.2f * haze), SmoothStep(0.f, 1.2f, below));
+  return Mix(c, cloud, cover * 0.8f);
+}
+
+// The ridge line of a range, in degrees above the horizon: peaks folded from
+// noise, so the crests are sharp and the valleys round.
+float RangeTop(float x, float low, float high, int cells, unsigned seed) {
+  const float fold = 1 - std::abs(2 * TiledFractal(x * float(cells) / Side, 0.5f, cells, 4, seed) - 1);
+  return low + (high - low) * std::pow(fold, 1.8f);
+}
+
+Colour SkyAt(float x, float elevation) {
+  const Colour ground{0.105f, 0.155f, 0.060f}, groundDark{0.075f, 0.110f, 0.045f};
+  const Colour farRange{0.36f, 0.27f, 0.34f}, nearRange{0.22f, 0.18f, 0.23f}, foot{0.13f, 0.15f, 0.11f};
+  // Gullies and lit faces on the mountains, patches of field and wood on the land.
+  const float rock = TiledFractal(x * 24.f / Side, elevation * 1.2f, 24, 3, 58);
+  if (elevation < 0) {
+    const float field = TiledFractal(x * 32.f / Side, elevation * 0.6f, 32, 3, 59);
+    const Colour land = Mix(groundDark, ground, SmoothStep(0.3f, 0.7f, field));
+    return Mix(foot, land, SmoothStep(-0.5f, -3.f, elevation));
   }
-  return c;
+  // Each range over what lies behind it, its crest blended over a third of a
+  // degree so that the texels' steps do not show along it.
+  const float farTop = RangeTop(x, 2.5f, 9.f, 5, 56), nearTop = RangeTop(x, 0.8f, 4.5f, 9, 57);
+  Colour c = SkyOnly(x, elevation);
+  const Colour far = Mix(farRange * (0.9f + 0.2f * rock), nearRange, SmoothStep(0.f, 6.f, farTop - elevation) * 0.4f);
+  c = Mix(c, far, SmoothStep(0.f, 0.35f, farTop - elevation) * 0.85f);
+  const Colour near = Mix(foot, nearRange * (0.9f + 0.2f * rock), SmoothStep(0.f, 1.5f, elevation));
+  return Mix(c, near, SmoothStep(0.f, 0.35f, nearTop - elevation));
 }
 
 }  // namespace
@@ -167,7 +190,8 @@ Colour SkyAt(float x, float y) {
 IndexedPicture PaintSkyTexture() {
   Canvas canvas(Side, Side);
   for (int y = 0; y < Side; ++y)
-    for (int x = 0; x < Side; ++x) canvas.At(x, y) = SkyAt(float(x), y - 1 + x / float(Side));
+    for (int x = 0; x < Side; ++x)
+      canvas.At(x, y) = SkyAt(float(x), float(objects::SkyElevationAt(y - 1 + x / double(Side))));
   return Quantise(canvas);
 }
 
