@@ -31,12 +31,12 @@ struct Glyph {
 }  // namespace
 
 Mask RenderText(const std::string& fontFile, int pixelSize, const std::string& text, int tracking,
-                int padding) {
+                int padding, int pixelWidth) {
   std::vector<Glyph> glyphs;
   int pen = 0, top = 0, bottom = 0;
   const FontFace font(fontFile);
   const FT_Face face = font.Face;
-  FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize));
+  FT_Set_Pixel_Sizes(face, FT_UInt(pixelWidth), FT_UInt(pixelSize));
   for (unsigned char ch : text) {
     if (FT_Load_Char(face, ch, FT_LOAD_RENDER) != 0) continue;
     const FT_GlyphSlot slot = face->glyph;

@@ -27,10 +27,12 @@ struct FontFace {
 };
 
 // Renders text at the given pixel size with extra tracking between letters,
-// leaving padding pixels of empty border around it (room for glows).
-// Throws std::runtime_error naming the font file when it cannot be read.
+// leaving padding pixels of empty border around it (room for glows). A
+// pixelWidth other than 0 scales the glyphs' widths to it alone (narrower
+// letters of the same height). Throws std::runtime_error naming the font file
+// when it cannot be read.
 Mask RenderText(const std::string& fontFile, int pixelSize, const std::string& text, int tracking,
-                int padding);
+                int padding, int pixelWidth = 0);
 
 // Each pixel takes the strongest coverage within reach pixels along its line:
 // stems grow wider by reach on each side, the letters' heights stay. Text

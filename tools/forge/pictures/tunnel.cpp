@@ -206,12 +206,16 @@ IndexedPicture PaintTunnelGlowPlate() {
   for (int i = 0; i < 256; ++i)
     for (int c = 0; c < 3; ++c) plate.Palette[i * 3 + c] = std::uint8_t(i);
   const Mask word = RenderText("DejaVuSans-Bold.ttf", 44, "WARP", 8, 0);
-  const Mask small = RenderText("DejaVuSansMono-Bold.ttf", 13, "SECTOR 08 > DEEP CORE", 1, 0);
+  // The line under it in bold capitals 13 pixels tall, narrowed to fit the
+  // plate, stems widened so the smear keeps them saturated: full white, they
+  // cover the tunnel's stripes instead of letting them through.
+  const Mask small =
+      WidenStems(RenderText("DejaVuSansCondensed-Bold.ttf", 18, "SECTOR 08 > DEEP CORE", 0, 0, 15), 1);
   Mask plateMask(Width, Height);
   const int wx = (Width - word.Width) / 2, wy = 10, sx = (Width - small.Width) / 2, sy = 66;
   for (int y = 0; y < Height; ++y)
     for (int x = 0; x < Width; ++x)
-      plateMask.Ref(x, y) = std::max(word.At(x - wx, y - wy), small.At(x - sx, y - sy) * 0.8f);
+      plateMask.Ref(x, y) = std::max(word.At(x - wx, y - wy), std::min(1.f, small.At(x - sx, y - sy) * 1.2f));
   const Mask halo = Blur(plateMask, 4);
   for (int y = 0; y < Height - 1; ++y)
     for (int x = 4; x < Width - 4; ++x) {
