@@ -19,14 +19,15 @@ constexpr int Width = 200, Height = 100;
 constexpr int Margin = 4;  // kept dark at the plate's sides
 
 // The largest rendering of text whose ink is no wider than width: sizes from
-// size down to smallest, each with tracking and then with less of it; the
-// smallest size with no tracking is kept even when it does not fit.
-Mask LargestFitting(const std::string& text, int size, int smallest, int tracking, int padding, int reach,
-                    int width) {
+// size down to smallest, each with tracking and then with less of it down to
+// leastTracking; the smallest size with the least tracking is kept even when
+// it does not fit.
+Mask LargestFitting(const std::string& text, int size, int smallest, int tracking, int leastTracking, int padding,
+                    int reach, int width) {
   for (;; --size)
-    for (int t = tracking; t >= 0; --t) {
+    for (int t = tracking; t >= leastTracking; --t) {
       Mask mask = WidenStems(RenderText("DejaVuSans-Bold.ttf", size, text, t, padding), reach);
-      if (mask.Width - 2 * padding <= width || (size <= smallest && t == 0)) return mask;
+      if (mask.Width - 2 * padding <= width || (size <= smallest && t == leastTracking)) return mask;
     }
 }
 
@@ -35,10 +36,15 @@ Mask LargestFitting(const std::string& text, int size, int smallest, int trackin
 IndexedPicture PaintCreditPlate(const std::string& word, const std::string& line) {
   constexpr int Padding = 16;
   // The word: capitals of DejaVu Sans Bold are 0.73 of the pixel size, so
-  // from 36 pixels at 48 down to no less than 20 at 28.
-  const Mask letters = LargestFitting(word, 48, 28, 4, Padding, 1, Width - 20);
-  // The line under it: capitals of 12 to 14 pixels.
-  const Mask small = LargestFitting(line, 19, 16, 4, 4, 1, Width - 2 * Margin);
+  // from 36 pixels at 48 down to no less than 20 at 28. A long word gets
+  // smaller letters rather than less room between them: every credit keeps
+  // the same spacing, which the smear needs to keep its letters apart.
+  const Mask letters = LargestFitting(word, 48, 28, 4, 4, Padding, 1, Width - 20);
+  // The line under it: capitals of 12 to 14 pixels, never closer than 2
+  // pixels apart.
+  const Mask small = LargestFitting(line, 19, 16, 4, 2, 4, 1, Width - 2 * Margin);
+  // The glow is kept faint: over bright grass it would lift the ground around
+  // the letters nearly to their white and take their contrast away.
   const Mask glow = Blur(letters, 9);
   const Mask soft = Blur(letters, 1);
   const int lx = (Width - letters.Width) / 2, ly = 36 - letters.Height / 2;
@@ -51,7 +57,7 @@ IndexedPicture PaintCreditPlate(const std::string& word, const std::string& line
     for (int x = 0; x < Width; ++x) {
       // Grey light: both lines at full white, the word's glow dimmer around it.
       const float level =
-          std::max({std::min(1.f, soft.At(x - lx, y - ly) * 1.2f), glow.At(x - lx, y - ly) * 0.5f,
+          std::max({std::min(1.f, soft.At(x - lx, y - ly) * 1.2f), glow.At(x - lx, y - ly) * 0.25f,
                     std::min(1.f, small.At(x - sx, y - sy) * 1.2f)});
       const float edge = std::min({x, y, Width - 1 - x, Height - 1 - y}) / float(Margin);
       plate.Indices[std::size_t(y) * Width + x] = std::uint8_t(std::lround(255 * level * std::min(1.f, edge)));
