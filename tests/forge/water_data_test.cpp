@@ -104,7 +104,7 @@ class WaterObjects : public ::testing::Test {
 
 TEST_F(WaterObjects, FrontsFaceTheViewerAfterTheFixedTurnAndLettersFitTheirSpacing) {
   auto mesh = std::make_unique<engine::Mesh>();
-  const double depth = SlabStyle{}.Depth;
+  const double depth = LetterStyle().Depth;
   for (char code = 'a'; code <= 'z'; ++code) {
     ToMesh(MakeLetter(code), *mesh, true, "letter");
     EXPECT_LE(mesh->VertexCount, engine::MaxVertices) << code;

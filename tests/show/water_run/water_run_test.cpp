@@ -164,7 +164,9 @@ TEST_F(WaterRun, ClosingEmblemRestsInTheWaterAreaAfterItsSplashes) {
 
 TEST_F(WaterRun, MirrorImageIsBlendedIntoTheWater) {
   EXPECT_EQ(Result.MirrorPixels, 49);
-  EXPECT_GE(Result.MirrorBlended, 25);
+  // The letter's slab is 20 units thick: its mirrored walls take some of
+  // the pixels around the image's centre.
+  EXPECT_GE(Result.MirrorBlended, 20);
 }
 
 }  // namespace

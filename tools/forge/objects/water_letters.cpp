@@ -21,7 +21,7 @@ std::vector<OutlineShape> LayOut(const std::string& text, const SlabStyle& style
   double pen = 0;
   const double tracking = style.Tracking / style.UnitsPerEm * fontUnitsPerEm;
   for (const char code : text) {
-    const GlyphOutline glyph = LoadGlyphOutline(style.FontFile, code, style.MaxSegment);
+    const GlyphOutline glyph = LoadGlyphOutline(style.FontFile, code, style.MaxSegment, style.Embolden);
     for (OutlineShape shape : glyph.Shapes) {
       for (Point2& p : shape.Outer) p.X += pen;
       for (Contour& hole : shape.Holes)
@@ -184,6 +184,8 @@ SlabStyle LetterStyle() {
   style.UnitsPerEm = LetterSize / CapHeight;
   style.MaxWidth = LetterSize;
   style.MaxHeight = LetterSize;
+  style.Depth = 20;
+  style.Embolden = 60;  // stems a fifth heavier: more, and FreeType's corners cross themselves
   return style;
 }
 
@@ -195,7 +197,7 @@ ObjectBuilder MakeLetter(char code) {
 SlabStyle EmblemStyle() {
   SlabStyle style;
   style.UnitsPerEm = 84;
-  style.Depth = 22;
+  style.Depth = 20;
   style.MaxSegment = 60;
   style.Tracking = 4;
   return style;

@@ -29,6 +29,7 @@ struct SlabStyle {
   std::string FontFile = "DejaVuSans-Bold.ttf";
   double UnitsPerEm = 48;   // object units per font em
   double Depth = 10;        // thickness of the slab, object units
+  double Embolden = 0;      // extra stroke width, font units
   double MaxSegment = 100;  // flattened curve segments, font units
   double Tracking = 0;      // extra space between characters, object units
   double MaxWidth = 0;      // when set, wider text is narrowed to this many object units
@@ -37,7 +38,9 @@ struct SlabStyle {
 
 // The greeting's letters: capitals as tall and as wide as a word's 50-unit
 // spacing leaves room for, the wide ones (M, W) narrowed and the ones that
-// reach below the line (J, Q) scaled down to fit.
+// reach below the line (J, Q) scaled down to fit. They skip over the water
+// and turn edge-on as they do: heavy strokes and a slab almost half as thick
+// as the letter is tall keep a letter seen at a slant readable as itself.
 constexpr double LetterSize = 44;
 SlabStyle LetterStyle();
 

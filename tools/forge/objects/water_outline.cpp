@@ -131,7 +131,7 @@ std::vector<OutlineShape> GroupContours(std::vector<Contour> contours) {
 
 }  // namespace
 
-GlyphOutline LoadGlyphOutline(const std::string& fontFile, char code, double maxSegment) {
+GlyphOutline LoadGlyphOutline(const std::string& fontFile, char code, double maxSegment, double embolden) {
   Flattener flattener;
   flattener.MaxSegment = maxSegment;
   GlyphOutline glyph;
@@ -141,6 +141,9 @@ GlyphOutline LoadGlyphOutline(const std::string& fontFile, char code, double max
     const bool loaded = FT_Load_Char(face, FT_ULong(static_cast<unsigned char>(code)), FT_LOAD_NO_SCALE) == 0 &&
                         face->glyph->format == FT_GLYPH_FORMAT_OUTLINE;
     if (!loaded) throw std::runtime_error(font.Path + ": no outline for '" + std::string(1, code) + "'");
+    const auto strength = static_cast<FT_Pos>(std::lround(embolden));
+    if (strength != 0 && FT_Outline_EmboldenXY(&face->glyph->outline, strength, strength) != 0)
+      throw std::runtime_error(font.Path + ": cannot embolden '" + std::string(1, code) + "'");
     const FT_Outline_Funcs funcs = {MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
     FT_Outline_Decompose(&face->glyph->outline, &funcs, &flattener);
     glyph.Advance = double(face->glyph->metrics.horiAdvance);

@@ -33,10 +33,11 @@ struct GlyphOutline {
 // Twice the signed area: positive for a counter-clockwise contour (y up).
 double SignedArea2(const Contour& contour);
 
-// Loads character code from the font file (unscaled: font units) and
-// flattens its curves into segments no longer than about maxSegment font
+// Loads character code from the font file (unscaled: font units), its
+// strokes made embolden font units wider (and its counters as much smaller),
+// and flattens its curves into segments no longer than about maxSegment font
 // units. Throws std::runtime_error naming the font or the character.
-GlyphOutline LoadGlyphOutline(const std::string& fontFile, char code, double maxSegment);
+GlyphOutline LoadGlyphOutline(const std::string& fontFile, char code, double maxSegment, double embolden = 0);
 
 // A triangle of indices into a point list, counter-clockwise (y up).
 struct Triangle2 {
