@@ -11,7 +11,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 ln -s "$data/qvane.dat" "$work/qvane.dat"
-(cd "$work" && "$program" --shot frames 549 600 635 885 935 1400 5700) || fail "--shot"
+(cd "$work" && "$program" --shot frames 549 600 635 885 935 1400 4250 5700) || fail "--shot"
 frame() { echo "$work/frames/$1.png"; }
 view=640x360+0+60
 value() { convert "$(frame "$1")" -crop "$2" +repage -format "$3" info:; }
@@ -43,6 +43,12 @@ done
 greys=$(convert "$(frame 885)" -crop 200x100+0+310 +repage -depth 8 txt:- |
   awk -F'[(),]' 'NR > 1 { r = $3; g = $4; b = $5; if (r > 200 && g > 200 && b > 200 && r - b < 30 && b - r < 30) n++ } END { print n + 0 }')
 [[ $greys -ge 300 ]] || fail "tick 885: only $greys glowing grey pixels of the logo"
+
+# The first flash's camera, 6000 units up, sees past the tiles the engine
+# leaves out at the top of the view: there the sky dome's rim must show land
+# running on (greener than blue), not a dark grey wall.
+rim_green=$(value 4250 640x50+0+60 '%[fx:mean.g - mean.b]')
+above "$rim_green" 0.025 || fail "tick 4250: the land ends in a grey wall at the top (green over blue $rim_green)"
 
 # Near the end the knot, gold and enamel, is in the middle of the view.
 gold=$(convert "$(frame 5700)" -crop 240x200+200+140 +repage -depth 8 txt:- |
