@@ -246,4 +246,21 @@ TEST(TunnelData, GlowPlateEdgesStayDark) {
   EXPECT_GT(std::count_if(plate.Indices.begin(), plate.Indices.end(), [](std::uint8_t v) { return v > 200; }), 500);
 }
 
+// The subtitle under the word (plate rows 62 on) reads over the tunnel's
+// stripes only as saturated capitals at least 13 pixels tall: the show adds
+// the plate as light, so anything paler lets the stripes through.
+TEST(TunnelData, GlowPlateSubtitleIsFullWhiteCapitals) {
+  const forge::IndexedPicture plate = forge::PaintTunnelGlowPlate();
+  int first = plate.Height, last = -1, white = 0;
+  for (int y = 62; y < plate.Height; ++y)
+    for (int x = 0; x < plate.Width; ++x)
+      if (plate.Indices[y * plate.Width + x] == 255) {
+        first = std::min(first, y);
+        last = std::max(last, y);
+        ++white;
+      }
+  EXPECT_GE(last - first + 1, 13);
+  EXPECT_GT(white, 600);
+}
+
 }  // namespace
