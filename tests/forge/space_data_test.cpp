@@ -93,6 +93,28 @@ TEST(SpaceObjects, TheDamagedMoonIsClosedWithItsBoreAlongTheStrike) {
   EXPECT_GT(bore, 50);
 }
 
+// The show addresses a texel as V * 256 + U, so U past 256 carries into V:
+// where the sky's rings close, two vertices at one place must address the
+// same texel, or the backdrop shows a seam from pole to pole there.
+TEST(SpaceObjects, SkyVerticesAtOnePlaceReadOneTexel) {
+  auto sky = std::make_unique<engine::Mesh>();
+  ASSERT_NO_THROW(ToMesh(MakeSky(), *sky, true, "sky"));
+  int pairs = 0;
+  for (std::int32_t a = 0; a < sky->VertexCount; ++a)
+    for (std::int32_t b = a + 1; b < sky->VertexCount; ++b) {
+      const engine::Vector3& p = sky->Vertices[a];
+      const engine::Vector3& q = sky->Vertices[b];
+      if (p.X != q.X || p.Y != q.Y || p.Z != q.Z) continue;
+      // The poles' vertices meet in one point, and no face spans two of them.
+      if (p.X == SkyCentre.X && p.Z == SkyCentre.Z) continue;
+      const engine::TexCoord& ta = sky->TexCoords[a];
+      const engine::TexCoord& tb = sky->TexCoords[b];
+      EXPECT_EQ((ta.V * 256 + ta.U) & 0xFFFF, (tb.V * 256 + tb.U) & 0xFFFF) << "sky vertices " << a << " and " << b;
+      ++pairs;
+    }
+  EXPECT_GT(pairs, 0);
+}
+
 // Only the damaged moon's bore and crater wall wear the molten rows.
 TEST(SpaceObjects, OnlyTheDamagedMoonsInsideWearsMoltenRock) {
   for (const TexturePoint& t : MakeMoon().TexCoords) EXPECT_GE(t.V, MoonMoltenRows);

@@ -24,8 +24,8 @@ awk -v p="$peak" 'BEGIN { exit !(p < 0) }' || fail "peak $peak dBFS clips"
 
 # The show's sections at 60 ticks per second, each window kept 0.3 s inside
 # its section so that a part change a little early or late does not leak
-# into the neighbour's figure. The ending is the last chord, from the show's
-# frozen frame (321.73 s) to the loop.
+# into the neighbour's figure. The ending is what follows the show's frozen frame
+# (321.73 s) until the loop: the last chord's pad, swelling back softly.
 declare -A rms
 while read -r name start end; do
   read -r level _ < <(measure "$start" "$end")

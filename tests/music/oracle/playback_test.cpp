@@ -134,9 +134,8 @@ TEST(Playback, PartsStartWithTheShowsSections) {
 
 // The hits land on the show's big moments, measured on the sound: the
 // landscape's five flashes (their brightest ticks 3600, 3650, ... 3800 of
-// the landscape), the show title coming out of white, the asteroid striking
-// the moon (tick 2550 of the space section) and the last chord on the
-// frozen frame. Each hit opens with a crash, a burst of noise: the hit is
+// the landscape), the show title coming out of white, the cut to the water
+// and the asteroid striking the moon (tick 2550 of the space section). Each hit opens with a crash, a burst of noise: the hit is
 // the step (1 ms) at which the energy of the sound's first difference (its
 // treble) over the next 5 steps rises most over the 40 before, looked for
 // within 0.3 s of the moment. It must lie within one tick of the moment.
@@ -160,7 +159,7 @@ TEST(Playback, HitsLandOnTheirTicks) {
     for (std::size_t k = from; k < to; ++k) sum += treble[k];
     return sum / static_cast<double>(to - from);
   };
-  const int moments[] = {635 + 3600, 635 + 3650, 635 + 3700, 635 + 3750, 635 + 3800, 5780, 16234 + 2550, 19304};
+  const int moments[] = {635 + 3600, 635 + 3650, 635 + 3700, 635 + 3750, 635 + 3800, 5780, 12634, 16234 + 2550};
   for (const int tick : moments) {
     const double at = tick / TicksPerSecond;
     const auto centre = static_cast<std::size_t>(at * Player::Rate / Step);
@@ -178,6 +177,65 @@ TEST(Playback, HitsLandOnTheirTicks) {
     std::printf("tick %5d at %8.3f s: hit heard at %8.3f s (%+.1f ms, treble x%.1f)\n", tick, at, heard,
                 (heard - at) * 1000.0, bestRise);
     EXPECT_NEAR(heard, at, 1.0 / TicksPerSecond) << "the hit for tick " << tick;
+  }
+}
+
+// The level of the sound (both channels, RMS) over the 10 ms from `from`
+// seconds on.
+double Level(const Pass& pass, double from) {
+  constexpr double Window = 0.010;
+  const auto first = static_cast<std::size_t>(from * Player::Rate);
+  const auto last = std::min(pass.Left.size(), static_cast<std::size_t>((from + Window) * Player::Rate));
+  double sum = 0.0;
+  for (std::size_t i = first; i < last; ++i) sum += pass.Left[i] * pass.Left[i] + pass.Right[i] * pass.Right[i];
+  return last > first ? std::sqrt(sum / (2.0 * static_cast<double>(last - first))) : 0.0;
+}
+
+// The loudest 10 ms starting between `from` and `to` seconds, in 1 ms steps.
+double Loudest(const Pass& pass, double from, double to) {
+  double loudest = 0.0;
+  for (double t = from; t < to; t += 0.001) loudest = std::max(loudest, Level(pass, t));
+  return loudest;
+}
+
+double ToDecibels(double level) { return 20.0 * std::log10(level + 1e-12); }
+
+// The asteroid's impact (tick 2550 of the space section) is the piece's
+// strongest accent: the sound within 60 ms of its tick is at least twice as
+// loud as the loudest beat of the 10 s before it.
+TEST(Playback, TheImpactIsTwiceAsLoudAsTheTenSecondsBefore) {
+  const Pass& pass = Played();
+  const double at = (16234 + 2550) / TicksPerSecond;
+  ASSERT_GT(pass.Left.size(), static_cast<std::size_t>((at + 1.0) * Player::Rate));
+  const double impact = Loudest(pass, at - 0.030, at + 0.060);
+  const double before = Loudest(pass, at - 10.0, at - 0.040);
+  std::printf("impact %.1f dBFS, loudest of the 10 s before %.1f dBFS: x%.2f\n", ToDecibels(impact),
+              ToDecibels(before), impact / before);
+  EXPECT_GE(impact, 2.0 * before);
+}
+
+// The show stops on tick 19304 and the sound with it: the last chord is
+// struck before tick 19200 and has died away below -40 dBFS by 19304.
+// Nothing new starts after 19200: from there on the sound is never louder
+// than it was at 19200, and no 10 ms rises more than 3 dB over the loudest
+// of the 100 ms before it (a decaying chord only wavers as its voices beat).
+TEST(Playback, TheMusicHasDiedAwayWhenTheShowEnds) {
+  const Pass& pass = Played();
+  const double quiet = 19200 / TicksPerSecond;
+  const double end = 19304 / TicksPerSecond;
+  ASSERT_GT(pass.Left.size(), static_cast<std::size_t>((end + 1.0) * Player::Rate));
+  const double atQuiet = Loudest(pass, quiet - 0.010, quiet);
+  double sum = 0.0;
+  for (double t = end - 0.050; t < end - 0.005; t += 0.010) sum += Level(pass, t) * Level(pass, t);
+  const double last = std::sqrt(sum / 5.0);
+  std::printf("level at tick 19200 %.1f dBFS, over the 50 ms before 19304 %.1f dBFS\n", ToDecibels(atQuiet),
+              ToDecibels(last));
+  EXPECT_LT(ToDecibels(last), -40.0);
+  for (double t = quiet; t < end; t += 0.001) {
+    const double level = Level(pass, t);
+    ASSERT_LE(level, atQuiet) << "louder than at tick 19200 at tick " << t * TicksPerSecond;
+    ASSERT_LE(ToDecibels(level), ToDecibels(Loudest(pass, t - 0.100, t - 0.010)) + 3.0)
+        << "a new sound at tick " << t * TicksPerSecond;
   }
 }
 

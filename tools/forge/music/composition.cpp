@@ -1,5 +1,7 @@
 #include "music/composition.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string_view>
 
@@ -25,15 +27,17 @@
      grid warp  speed 8   Dm Am F E, the groove fills up, motif c on the lead
      tunnel     speed 6, 150 bpm    Am G F E, octave bass, sixteenth hats, the
                           lead's arpeggio riff and the theme's head
-     water      speed 9, 100 bpm    F Em Dm Am, two bars each: pad, bell and
-                          its echo, no snare
-     space      speed 7   Am F C G; the theme returns, a snare roll and a
-                          riser to the impact on the explosion, then theme
-                          B's climb, which ends on E as the show's picture
-                          freezes
-     ending     speed 8   the last chord, A minor, falls with the frozen
-                          frame and fades to where the intro's pad begins;
-                          the module loops from there.
+     water      speed 9, 100 bpm    F Em Dm Am, two bars each: a soft crash
+                          on the cut, pad, bell and its echo, no snare
+     space      speed 7   Am F C G; the theme returns, the band pulls back
+                          under its last phrase, a snare roll and a riser
+                          climb to the impact on the explosion, the loudest
+                          hit of the piece; a climb over Am F G E resolves
+                          on A minor, whose last chord has faded away when
+                          the show stops on its frozen frame
+     ending     speed 8   after the show: the last chord's pad swells back
+                          to where the intro's pad begins; the module loops
+                          from there.
 
    Where a part's bars do not fill its section to the tick, a few rows at its
    end run a tick longer (a slight ritardando into the next part). */
@@ -137,6 +141,18 @@ void PadBars(Part& p, int bar, std::string_view chords, int volume, int barsEach
 void PadSwell(Part& p, int row, Chord c, int rows, int from, int to) {
   Pad(p, row, c, from);
   for (int i = 1; i < rows; ++i) PutEffect(p, row + i, ChordChannel, SetVolume, from + (to - from) * i / (rows - 1));
+}
+
+// A held note falling from volume `from` to `to` over `rows` rows by the same
+// ratio every row, which the ear hears as an even fade; a fade to 0 ends in
+// silence on its last row.
+void Fade(Part& p, int row, int channel, int rows, int from, int to) {
+  const double quietest = std::max(to, 1);
+  for (int i = 1; i <= rows; ++i) {
+    const double x = static_cast<double>(i) / rows;
+    const int volume = i == rows ? to : static_cast<int>(std::lround(from * std::pow(quietest / from, x)));
+    PutEffect(p, row + i - 1, channel, SetVolume, volume);
+  }
 }
 
 // Chip chord stabs: where `rhythm` has an x the chord sounds as a fast
@@ -285,7 +301,13 @@ constexpr int TunnelTicks = 2700;
 constexpr int WaterTicks = 3600;
 constexpr int SpaceTicks = 3070;
 constexpr int ExplosionTick = 2550;          // the asteroid strikes the moon
-constexpr int EndingTicks = 288;             // the last chord, until the loop
+constexpr int EndingTicks = 288;             // after the show's end, until the loop
+
+// The pad's volume where the intro begins, and where the last chord's fade
+// leaves it when the show ends (about -45 dBFS): the ending swells from one
+// to the other, so that the loop joins without a break.
+constexpr int IntroPad = 6;
+constexpr int EndingPad = 3;
 
 // A part must last exactly its section: a mistake in the arithmetic of rows
 // and speeds is a composition error, not a drifting show.
@@ -303,7 +325,7 @@ Part Intro() {
   Part p("intro", 5, ShowTempo, 64);
   SetSpeedFrom(p, 1, 10);
   const std::vector<Chord> chords = ParseChords("Am F C G");
-  const int levels[] = {6, 16, 20, 26, 32};
+  const int levels[] = {IntroPad, 16, 20, 26, 32};
   for (int bar = 0; bar < 4; ++bar) PadSwell(p, BarRow(bar, 0), chords[static_cast<std::size_t>(bar)], 16, levels[bar], levels[bar + 1]);
   Melody(p, BarRow(1, 0), "E-2 ... ... A-2 ... ... B-2 ... C-3 ... ... ... ... ... ... ...", Bell, 20);
   Melody(p, BarRow(3, 0), "D-3 ... ... ... ... ... B-2 ... ... ... ... ... ... ... ... ...", Bell, 24);
@@ -460,19 +482,22 @@ Part GridWarp() {
 }
 
 Part Tunnel() {
-  // 28 bars at speed 6, the last 12 rows at speed 7: 2700 ticks.
+  // 28 bars at speed 6, the last 4 rows at speed 9, the water's speed, so
+  // that the water's first row has no speed change to carry: 2700 ticks.
   Part p("tunnel", 6, ShowTempo, 28 * RowsPerBar);
-  SetSpeedFrom(p, 28 * RowsPerBar - 12, 7);
+  SetSpeedFrom(p, 28 * RowsPerBar - 4, 9);
   constexpr std::string_view Chords = "Am G F E";
   const std::vector<Chord> chords = ParseChords(Chords);
   for (int bar = 0; bar < 28; ++bar) {
     const Chord c = chords[static_cast<std::size_t>(bar % 4)];
     std::string_view groove = bar % 4 == 3 ? GrooveDriveFill : GrooveDrive;
     if (bar == 0 || bar == 11 || bar == 19) groove = "x...S...k.k.S...";
-    if (bar == 27) groove = GrooveRoll;
+    // The roll stops a row short: its last accent is the crash that opens
+    // the water.
+    if (bar == 27) groove = "s.s.s.sSsSsSSSS.";
     Drums(p, BarRow(bar, 0), groove);
     if (bar < 27) Drums(p, BarRow(bar, 0), HatsSixteenths, ChordChannel);
-    BassBar(p, bar, c, bar == 27 ? "R.R.R.R.RRRRRRRR" : "R.O.R.O.R.O.R.O.", 64);
+    BassBar(p, bar, c, bar == 27 ? "R.R.R.R.RRRRRRR." : "R.O.R.O.R.O.R.O.", 64);
   }
   Melody(p, BarRow(3, 0), TunnelRiff, Lead, 42);
   Melody(p, BarRow(7, 0), TunnelRiff, Lead, 44);
@@ -494,8 +519,12 @@ Part Water() {
     const int bar = round * 8;
     PadBars(p, bar, Chords, round == 1 ? 34 : 30, 2);
     Melody(p, BarRow(bar, 0), WaterBells, Bell, round == 1 ? 44 : 38);
-    // The first round has no drums: its channel echoes the bell.
-    if (round == 0) Echo(p, BarRow(bar, 0), BarRow(bar + 8, 0), LeadChannel, DrumChannel, 3, 45);
+    // The first round has no drums: its channel echoes the bell, from the
+    // second note on, so that the soft crash on the section's cut rings out.
+    if (round == 0) {
+      Drums(p, 0, "y");
+      Echo(p, 1, BarRow(bar + 8, 0), LeadChannel, DrumChannel, 3, 45);
+    }
     for (int i = 0; i < 4; ++i) {
       const Chord c = chords[static_cast<std::size_t>(i)];
       BassBar(p, bar + 2 * i, c, "R...............", 36);
@@ -516,8 +545,9 @@ Part Water() {
 
 Part Space() {
   // 22 bars and 12 rows to the impact, the last 2 rows at speed 8, so that
-  // it falls on tick 2550; then 4 bars of climax and half a bar on E at
-  // speed 9, which end with the show's last tick: 3070 ticks.
+  // it falls on tick 2550; then 3 bars of climax and the last chord's bar
+  // and a half, its last half bar at speed 9, which end with the show's last
+  // tick: 3070 ticks.
   constexpr int ImpactRow = 22 * RowsPerBar + 12;
   Part p("space", 7, ShowTempo, ImpactRow + 72);
   SetSpeedFrom(p, ImpactRow - 2, 8);
@@ -532,70 +562,81 @@ Part Space() {
   Drums(p, BarRow(1, 0), "..h...h...h...h.");
   Drums(p, BarRow(2, 0), "k.h...h.k.h...h.");
   Drums(p, BarRow(3, 0), "k.h.s.h.k.s.sSsS");
-  // Bars 4-19: the theme returns.
-  for (int bar = 4; bar < 20; ++bar) {
+  // Bars 4-19: the theme returns. From bar 16 the band pulls back, a soft
+  // kick on every beat under the theme's last phrase, so that the impact
+  // stands twice as loud as anything in the ten seconds before it.
+  for (int bar = 4; bar < 16; ++bar) {
     Drums(p, BarRow(bar, 0), bar == 4 || bar == 12 ? "x.h.s.h.k.hks.h." : bar % 8 == 3 ? GrooveMainFill : GrooveMain);
   }
-  BassBars(p, 4, "Am F C G Am F G E Am F C G Am F G E", BassMain, 58);
+  for (int bar = 16; bar < 20; ++bar) Drums(p, BarRow(bar, 0), bar == 19 ? "b.h.b.h.b.hbb.bb" : "b.h.b.h.b.h.b.h.");
+  BassBars(p, 4, "Am F C G Am F G E Am F C G", BassMain, 58);
+  BassBars(p, 16, "Am F G E", "R.......R.......", 30);
   PadBars(p, 4, "Am F C G Am F G E Am F C G Am F G E", 28);
   Melody(p, BarRow(4, 0), ThemeA, Lead, 44);
-  Melody(p, BarRow(12, 0), ThemeA, Lead, 48);
+  Melody(p, BarRow(12, 0), ThemeA.substr(0, ThemeA.size() / 2), Lead, 48);
+  Melody(p, BarRow(16, 0), ThemeA.substr(ThemeA.size() / 2), Lead, 32);
   // Bars 20-22 (to the impact): a roll growing louder and a riser that ends
   // on the impact.
   const int rollRows = ImpactRow - BarRow(20, 0);
   for (int step = 0; step < rollRows; step += 2) {
-    Note(p, BarRow(20, step), DrumChannel, DrumNote, Snare, 20 + step * 44 / rollRows);
+    Note(p, BarRow(20, step), DrumChannel, DrumNote, Snare, 14 + step * 24 / rollRows);
   }
-  BassBars(p, 20, "F E", "R.R.R.R.R.R.R.R.", 58);
-  BassBar(p, 22, ParseChord("E"), "RRRRRRRRRRRR", 58);
+  BassBars(p, 20, "F E", "R.R.R.R.R.R.R.R.", 34);
+  BassBar(p, 22, ParseChord("E"), "RRRRRRRRRRRR", 38);
   Melody(p, BarRow(20, 0), "E-3 ... ... ... ... ... ... ... ... ... ... ... ... ... ... ... "
                            "G#3 ... ... ... ... ... ... ... B-3 ... ... ... ... ... ... ... "
                            "... ... ... ... ... ... ... ... ... ... ... ...",
-         Lead, 46);
+         Lead, 32);
   Pad(p, BarRow(20, 0), ParseChord("F"), 30);
   Pad(p, BarRow(21, 0), ParseChord("E"), 30);
-  Drums(p, ImpactRow - 17, "r", ChordChannel);
-  // The impact, and theme B's climb as the climax, ending on E.
+  Note(p, ImpactRow - 17, ChordChannel, BrightNote, Riser, 36);
+  // The impact, the climax's climb over Am F G E, and the last chord: A minor
+  // from tick 2886 (the show's 19120), struck with nothing after it, fading
+  // under the frozen picture so that the sound is gone when the show ends.
   const int impact = ImpactRow;
   Drums(p, impact, "x.h.s.h.k.hks.h.");
-  Drums(p, impact + 16, "x.h.s.h.k.hks.h.");
-  Drums(p, impact + 32, GrooveMain);
-  Drums(p, impact + 48, GrooveMainFill);
-  Drums(p, impact + 64, "k.s.sS..");
-  const std::vector<Chord> climax = ParseChords("Am F G E E");
-  for (int bar = 0; bar < 5; ++bar) {
-    const Chord c = climax[static_cast<std::size_t>(bar)];
-    const int row = impact + bar * RowsPerBar;
-    BassAt(p, row, c, bar < 4 ? BassMain : "R.R.O.R.", 64);
-    if (bar < 4) Pad(p, row, c, 44);
-  }
-  // The climb ends held on B over E: the ending's chord resolves it.
+  Drums(p, impact + 16, GrooveMain);
+  Drums(p, impact + 32, GrooveMainFill);
+  const std::vector<Chord> climax = ParseChords("Am F G E");
+  BassAt(p, impact, climax[0], BassMain, 64);
+  BassAt(p, impact + 16, climax[1], BassMain, 64);
+  BassAt(p, impact + 32, climax[2], "R..R..O.", 64);
+  BassAt(p, impact + 40, climax[3], "R..R.5.O", 64);
+  // The crash on the chords' side as well: the hit fills both sides, and the
+  // pad comes in under it half a bar later.
+  Note(p, impact, ChordChannel, BrightNote, Impact, 64);
+  Pad(p, impact + 8, climax[0], 44);
+  Pad(p, impact + 16, climax[1], 44);
+  Pad(p, impact + 32, climax[2], 44);
+  Pad(p, impact + 40, climax[3], 44);
   Melody(p, impact,
          "A-3 ... ... ... ... ... ... ... E-3 ... ... ... A-3 ... B-3 ... "
          "C-3 ... ... ... A-3 ... ... ... ... ... ... ... G-3 ... F-3 ... "
-         "D-3 ... ... ... G-3 ... ... ... ... ... ... ... B-3 ... ... ... "
-         "G#3 ... ... ... ... ... ... ... E-3 ... ... ... B-3 ... ... ... "
-         "... ... ... ... ... ... ... ...",
-         Lead, 56);
+         "D-3 ... ... ... G-3 ... ... ... G#3 ... ... ... B-3 ... ... ... ",
+         Lead, 64);
+  const int last = impact + 3 * RowsPerBar;
+  const Chord home = ParseChord("Am");
+  Drums(p, last, "y");
+  Note(p, last, BassChannel, BassNote(home), Bass, 60);
+  Note(p, last, LeadChannel, ParseNote("A-3"), Lead, 56);
+  Pad(p, last, home, 44);
+  const int fadeRows = static_cast<int>(p.Rows.size()) - last - 2;
+  Fade(p, last + 2, BassChannel, fadeRows, 60, 0);
+  Fade(p, last + 2, LeadChannel, fadeRows, 56, 0);
+  Fade(p, last + 2, ChordChannel, fadeRows, 44, EndingPad);
   return Checked(p, SpaceTicks);
 }
 
 Part Ending() {
-  // The last chord, struck on the show's last tick as its picture freezes:
-  // 36 rows at speed 8, 288 ticks (4.8 s), then the module loops.
+  // The show has stopped on its frozen frame: only the last chord's pad is
+  // left, and it swells back to the level at which the intro's pad begins,
+  // 36 rows at speed 8, 288 ticks (4.8 s), before the module loops.
   Part p("ending", 8, ShowTempo, 36);
-  const Chord home = ParseChord("Am");
-  Drums(p, 0, "y");
-  BassAt(p, 0, home, "R", 56);
-  Note(p, 0, LeadChannel, ParseNote("A-3"), Lead, 44);
-  for (int row = 2; row < 30; ++row) {
-    PutEffect(p, row, LeadChannel, VolumeSlide, 0x01);
-    PutEffect(p, row, BassChannel, VolumeSlide, 0x01);
+  Cut(p, 0, BassChannel);
+  Cut(p, 0, LeadChannel);
+  for (int row = 1; row < 36; ++row) {
+    PutEffect(p, row, ChordChannel, SetVolume, EndingPad + (IntroPad - EndingPad) * row / 35);
   }
-  // The pad fades to the level at which the intro's pad begins.
-  PadSwell(p, 0, home, 34, 40, 6);
-  Cut(p, 34, BassChannel);
-  Cut(p, 34, LeadChannel);
   // Leave the tempo where a player starts: the first tick of the loop's
   // first row then lasts as long as it did the first time through, and the
   // second pass plays exactly like the first.

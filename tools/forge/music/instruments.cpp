@@ -115,7 +115,9 @@ Sample MakeImpact() {
     const double boom = SineTurns(phase) * Exp(-t / 0.4);
     phase += (42.0 + 70.0 * Exp(-t / 0.08)) / rate;
     phase -= std::floor(phase);
-    out[i] = onset * ((crash[i] + 0.6 * shimmer[i]) * Exp(-t / 0.6) + 0.9 * boom);
+    // Driven like the kick: at the same peak the hit carries more weight.
+    const double hit = onset * ((crash[i] + 0.6 * shimmer[i]) * Exp(-t / 0.6) + 0.9 * boom);
+    out[i] = 2.0 * hit / (1.0 + std::fabs(hit));
   }
   return OneShot("impact", out, DefaultVolume(Impact), Seconds(0.2, rate));
 }

@@ -26,6 +26,10 @@ ObjectBuilder MakeSky() {
   shape.TexelsAround = 256 * 6;
   shape.TexelsDown = 256 * 3;
   ObjectBuilder sky = MakeSphere(shape);
+  // The show addresses a texel as V * 256 + U, so every lap of U past 256
+  // reads one row further down: the picture is painted as a helix for it,
+  // and V gives those rows back, so that both ends of a ring read one texel.
+  for (TexturePoint& t : sky.TexCoords) t.V -= t.U / 256;
   Translate(sky, SkyCentre);
   return sky;
 }

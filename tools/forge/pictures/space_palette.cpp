@@ -53,7 +53,7 @@ Rgb Mean(const Box& box) {
 
 }  // namespace
 
-IndexedPicture Quantise(const Canvas& canvas, bool keepBlackZero) {
+IndexedPicture Quantise(const Canvas& canvas, bool keepBlackZero, bool diffuse) {
   const int entries = keepBlackZero ? 255 : 256;
   std::vector<Box> boxes(1);
   boxes[0].Colours.reserve(canvas.Pixels.size());
@@ -61,11 +61,16 @@ IndexedPicture Quantise(const Canvas& canvas, bool keepBlackZero) {
   // Split the box with the widest spread at the median of its widest channel
   // until the palette is full or nothing is left to split.
   while (int(boxes.size()) < entries) {
-    int pick = -1, widest = 0;
+    // For gradients the spread is weighed by how many pixels share it: the
+    // entries go to the broad washes of colour rather than to a few bright
+    // points, whose spread is wide but whose pixels are few.
+    int pick = -1;
+    double widest = 0;
     for (int i = 0; i < int(boxes.size()); ++i) {
       const int range = boxes[i].Range();
-      if (range > widest && boxes[i].Colours.size() > 1) {
-        widest = range;
+      const double weight = diffuse ? std::sqrt(double(boxes[i].Colours.size())) : 1.0;
+      if (range * weight > widest && boxes[i].Colours.size() > 1) {
+        widest = range * weight;
         pick = i;
       }
     }
@@ -91,8 +96,12 @@ IndexedPicture Quantise(const Canvas& canvas, bool keepBlackZero) {
   for (std::size_t i = 0; i < palette.size(); ++i)
     for (int ch = 0; ch < 3; ++ch) picture.Palette[i * 3 + ch] = std::uint8_t(palette[i][ch]);
   picture.Indices.resize(canvas.Pixels.size());
+  // Errors carried to the pixels not yet placed, in 8-bit channel units.
+  std::vector<std::array<float, 3>> carried(diffuse ? canvas.Pixels.size() : 0);
   for (std::size_t p = 0; p < canvas.Pixels.size(); ++p) {
-    const Rgb c = ToRgb(canvas.Pixels[p]);
+    Rgb c = ToRgb(canvas.Pixels[p]);
+    if (diffuse)
+      for (int ch = 0; ch < 3; ++ch) c[ch] = std::clamp(int(std::lround(c[ch] + carried[p][ch])), 0, 255);
     int best = 0, bestDistance = 1 << 30;
     for (int i = 0; i < int(palette.size()); ++i) {
       const int dr = c[0] - palette[i][0], dg = c[1] - palette[i][1], db = c[2] - palette[i][2];
@@ -103,6 +112,19 @@ IndexedPicture Quantise(const Canvas& canvas, bool keepBlackZero) {
       }
     }
     picture.Indices[p] = std::uint8_t(best);
+    if (!diffuse) continue;
+    const int x = int(p % std::size_t(canvas.Width)), y = int(p / std::size_t(canvas.Width));
+    auto pass = [&](int dx, int dy, float weight, int ch, float error) {
+      if (x + dx < 0 || x + dx >= canvas.Width || y + dy >= canvas.Height) return;
+      carried[std::size_t(y + dy) * std::size_t(canvas.Width) + std::size_t(x + dx)][ch] += error * weight;
+    };
+    for (int ch = 0; ch < 3; ++ch) {
+      const float error = float(c[ch] - palette[std::size_t(best)][ch]);
+      pass(1, 0, 7 / 16.f, ch, error);
+      pass(-1, 1, 3 / 16.f, ch, error);
+      pass(0, 1, 5 / 16.f, ch, error);
+      pass(1, 1, 1 / 16.f, ch, error);
+    }
   }
   return picture;
 }

@@ -14,17 +14,32 @@ namespace {
 
 constexpr int Side = SpaceTextureSide;
 
-// Adds a round light around (x, y), wrapping at the tile's edges.
+// The sky is read as a helix (see MakeSky): the show addresses a texel as
+// v * 256 + u, and a U that runs past 256 carries into the next row, so
+// texel (column c, row r) shows the sky at height r + c / 256. Painted so,
+// the last column of a row meets the first column of the next without a
+// seam, and the sky, which tiles both ways, closes around the sphere.
+float HelixHeight(int column, int row) { return row + 0.5f + (column + 0.5f) / Side; }
+
+// The shortest way from b to a on a ring of Side texels.
+float Wrapped(float d) { return d - Side * std::round(d / Side); }
+
+// Adds a round light around the sky's point (x, y), wrapping at the tile's
+// edges: a star covers the texels of its sheared neighbourhood.
 void AddStar(Canvas& canvas, float x, float y, float radius, Colour colour) {
   const int reach = int(std::ceil(radius * 3));
-  for (int dy = -reach; dy <= reach; ++dy)
-    for (int dx = -reach; dx <= reach; ++dx) {
-      const int px = int(std::floor(x)) + dx, py = int(std::floor(y)) + dy;
-      const float ex = px + 0.5f - x, ey = py + 0.5f - y;
+  for (int dx = -reach; dx <= reach; ++dx) {
+    const int column = ((int(std::floor(x)) + dx) % Side + Side) % Side;
+    const float ex = Wrapped(column + 0.5f - x);
+    const int centreRow = int(std::floor(y - (column + 0.5f) / Side));
+    for (int dy = -reach; dy <= reach; ++dy) {
+      const int row = ((centreRow + dy) % Side + Side) % Side;
+      const float ey = Wrapped(HelixHeight(column, row) - y);
       const float falloff = std::exp(-(ex * ex + ey * ey) / (radius * radius));
-      Colour& c = canvas.At(((px % Side) + Side) % Side, ((py % Side) + Side) % Side);
+      Colour& c = canvas.At(column, row);
       c = c + colour * falloff;
     }
+  }
 }
 
 }  // namespace
@@ -34,14 +49,16 @@ IndexedPicture PaintSky() {
   // A nebula over most of the sky: violet and teal clouds on a dim
   // blue-violet haze, with dark dust lanes. The sky is drawn unlit, so it
   // carries much of the view's light while the bodies are small or dark.
+  // A texel covers about three pixels of the view: the dust stays soft.
   for (int y = 0; y < Side; ++y)
     for (int x = 0; x < Side; ++x) {
-      const float fx = x / 64.f, fy = y / 64.f;
-      const float violet = SmoothStep(0.36f, 0.78f, TiledFractal(fx, fy, 4, 5, 901));
-      const float teal = SmoothStep(0.42f, 0.82f, TiledFractal(fx + 1.7f, fy + 0.4f, 4, 5, 907));
-      const float dust = TiledFractal(x / 16.f, y / 16.f, 16, 3, 911);
+      const float h = HelixHeight(x, y);
+      const float fx = (x + 0.5f) / 64.f, fy = h / 64.f;
+      const float violet = SmoothStep(0.36f, 0.78f, TiledFractal(fx, fy, 4, 4, 901));
+      const float teal = SmoothStep(0.42f, 0.82f, TiledFractal(fx + 1.7f, fy + 0.4f, 4, 4, 907));
+      const float dust = TiledFractal((x + 0.5f) / 32.f, h / 32.f, 8, 3, 911);
       const float lanes = SmoothStep(0.58f, 0.72f, TiledFractal(fx + 0.6f, fy + 2.3f, 4, 4, 913));
-      const float k = (0.7f + 0.6f * dust) * (1 - 0.6f * lanes);
+      const float k = (0.75f + 0.5f * dust) * (1 - 0.6f * lanes);
       const Colour haze{0.05f, 0.035f, 0.09f};
       canvas.At(x, y) = (haze + Colour{0.27f, 0.07f, 0.34f} * violet + Colour{0.035f, 0.20f, 0.24f} * teal) * k;
     }
@@ -57,7 +74,9 @@ IndexedPicture PaintSky() {
     const float strength = 0.25f + 0.75f * bright * bright * bright;
     AddStar(canvas, x, y, bright > 0.93f ? 0.9f : 0.45f, colour * (strength * 1.4f));
   }
-  return Quantise(canvas, false);
+  // Error diffusion spreads the palette's steps into a fine grain, so the
+  // nebula's gradients do not fall into blotches of one colour.
+  return Quantise(canvas, false, true);
 }
 
 IndexedPicture PaintSun() {

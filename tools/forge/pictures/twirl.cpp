@@ -81,17 +81,20 @@ IndexedPicture PaintWobblePicture() {
   picture.Height = Height;
   picture.Indices.resize(std::size_t(Width) * Height);
 
-  // Palette: 0..127 a hot ramp (copper, orange, gold, cream), 128..255 a
-  // jewel ramp (rose, magenta, coral, peach). Blue stays low, so the blue
-  // tree reads on top. The warp's shading runs well below the picture's own
-  // colours through its dark phases, so both ramps start from bright, warm
-  // colours rather than from black.
+  // Palette: 0..127 a gold ramp (amber, gold, pale yellow), 128..255 a fire
+  // ramp (scarlet, orange, apricot), all without blue: the warp's
+  // shading runs far above the picture's own colours through its bright
+  // phases, where every channel that carries anything saturates, and a colour
+  // without blue saturates to yellow or orange instead of burning out to
+  // white; the blue tree reads on top of both. Through the dark phases the
+  // shading runs well below the picture's own colours, so both ramps start
+  // from bright, warm colours rather than from black.
   for (int i = 0; i < 128; ++i) {
     const float t = i / 127.f;
-    const Colour hot = t < 0.5f ? Mix({1.0f, 0.52f, 0.12f}, {1.0f, 0.78f, 0.22f}, t / 0.5f)
-                                : Mix({1.0f, 0.78f, 0.22f}, {1.0f, 0.98f, 0.72f}, (t - 0.5f) / 0.5f);
-    const Colour jewel = t < 0.5f ? Mix({1.0f, 0.42f, 0.48f}, {1.0f, 0.60f, 0.55f}, t / 0.5f)
-                                  : Mix({1.0f, 0.60f, 0.55f}, {1.0f, 0.88f, 0.76f}, (t - 0.5f) / 0.5f);
+    const Colour hot = t < 0.5f ? Mix({1.0f, 0.74f, 0.0f}, {1.0f, 0.90f, 0.0f}, t / 0.5f)
+                                : Mix({1.0f, 0.90f, 0.0f}, {1.0f, 1.0f, 0.0f}, (t - 0.5f) / 0.5f);
+    const Colour jewel = t < 0.5f ? Mix({1.0f, 0.55f, 0.0f}, {1.0f, 0.72f, 0.0f}, t / 0.5f)
+                                  : Mix({1.0f, 0.72f, 0.0f}, {1.0f, 0.90f, 0.0f}, (t - 0.5f) / 0.5f);
     const Colour both[2] = {hot, jewel};
     for (int k = 0; k < 2; ++k) {
       const int entry = k * 128 + i;
