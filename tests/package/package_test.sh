@@ -56,13 +56,15 @@ for size in 48 128 256; do
 done
 
 mkdir "$work/elsewhere"
-(cd "$work/elsewhere" && "$root/usr/bin/quorvane" --shot "$work/unpacked" "${ticks[@]}") || fail "dpkg -x's quorvane --shot"
+(cd "$work/elsewhere" && "$root/usr/games/quorvane" --shot "$work/unpacked" "${ticks[@]}") || fail "dpkg -x's quorvane --shot"
 same_shots "$work/unpacked" "dpkg -x tree, started from another directory"
 
 if [[ -n ${CI:-}  ]]; then
   run=()
   [[ $(id -u) -eq 0 ]] || run=(sudo)
   export DEBIAN_FRONTEND=noninteractive
+  # A user's PATH holds /usr/games; root's, as CI runs, does not.
+  [[ :$PATH: == *:/usr/games:* ]] || PATH=$PATH:/usr/games
   "${run[@]}" apt-get install -y "$deb" >"$work/apt.txt" 2>&1 || fail "apt-get install: $(tail -5 "$work/apt.txt")"
   dpkg -L quorvane | while read -r path; do [[ -f $path ]] && echo "$path"; done >"$work/files.txt"
   (cd "$HOME" && quorvane --shot "$work/installed" "${ticks[@]}") || fail "installed quorvane --shot from \$HOME"

@@ -15,13 +15,13 @@ using shell::HelpOption;
 using shell::HelpTable;
 
 TEST(HelpText, LaysOutSynopsisGroupsAndWrappedTexts) {
-  constexpr std::array<const char*, 2> synopsis{"--one", "--two N"};
-  constexpr std::array<HelpOption, 2> options{{
+  static constexpr std::array<const char*, 2> synopsis{"--one", "--two N"};
+  static constexpr std::array<HelpOption, 2> options{{
       {"--one", "a text long enough to be wrapped at the seventy-ninth column, with its continuation lines "
                 "indented to the column of the texts"},
       {"--a-long-name VALUE", "starts on a line of its own"},
   }};
-  constexpr std::array<HelpGroup, 2> groups{{{"Heading", options}, {"", std::span(options).first(1)}}};
+  static constexpr std::array<HelpGroup, 2> groups{{{"Heading", options}, {"", std::span(options).first(1)}}};
   const HelpTable table{"prog", "", synopsis, "", groups, 12, "Notes wrap too.", {}};
   EXPECT_EQ(shell::HelpText(table),
             "usage: prog --one\n"
