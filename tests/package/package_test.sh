@@ -46,8 +46,10 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/quorvane.metainfo.xml" 
   ok "appstreamcli validate" || fail "appstreamcli validate: $(cat "$work/appstream.txt")"
 
 for page in man6/quorvane.6 man1/qvdata.1; do
-  gunzip -c "$root/usr/share/man/$page.gz" >"$work/page"
-  warnings=$( (groff -ww -z -man "$work/page"; mandoc -T lint -W warning "$work/page") 2>&1)
+  # mandoc checks the section against the file's name, so the page keeps it.
+  unpacked=$work/${page#*/}
+  gunzip -c "$root/usr/share/man/$page.gz" >"$unpacked"
+  warnings=$( (groff -ww -z -man "$unpacked"; mandoc -T lint -W warning "$unpacked") 2>&1)
   [[ -z $warnings ]] && ok "$page: groff -ww and mandoc -T lint clean" || fail "$page: $warnings"
 done
 for size in 48 128 256; do
