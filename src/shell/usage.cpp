@@ -43,7 +43,7 @@ constexpr std::array<HelpOption, 2> BenchOptions{{
 constexpr std::array<HelpOption, 3> OtherOptions{{
     {"--shot DIR TICK", "writes DIR/TICK.png, the 640 x 480 client area after the frame that follows tick TICK "
                         "(0 = the first frame)"},
-    {"--help", "this text"},
+    {"--help", "the usage on standard output"},
     {"--version", "the program's version"},
 }};
 

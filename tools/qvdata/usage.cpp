@@ -19,7 +19,7 @@ constexpr std::array<shell::HelpOption, 5> Commands{{
     {"cat", "the member's bytes on standard output"},
     {"png", "a .pcx picture (with its palette) or a .vrk picture as OUT.png"},
     {"objects", "object count and, per object, vertices, faces, texture coordinates and bounding box of a .v3d file"},
-    {"--help", "this text"},
+    {"--help", "the usage on standard output"},
 }};
 
 constexpr std::array<shell::HelpGroup, 1> Groups{{{"", Commands}}};
