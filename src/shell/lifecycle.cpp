@@ -26,13 +26,20 @@ namespace {
 constexpr char ShowArchiveName[] = "qvane.dat";
 
 // Where a missing asset was looked for: on disk from the current directory,
-// then in the archive, or not there because the archive is missing.
-std::string NotFoundMessage(const assets::AssetFailure& failure, bool archiveOpened) {
+// then in the archive, or not there because the archive is missing from every
+// place the data was looked for.
+std::string NotFoundMessage(const assets::AssetFailure& failure, const std::string& archivePath, bool archiveOpened,
+                            const DataFolder& data) {
   std::error_code error;
   const std::string here = std::filesystem::current_path(error).string();
   const std::string name = platform::DiskPath(failure.Name);
   std::string text = name + ": not found on disk in " + (error ? "the current directory" : here);
-  text += archiveOpened ? std::string(" nor in ") + ShowArchiveName : std::string(", and ") + ShowArchiveName + " is missing";
+  if (archiveOpened) {
+    text += " nor in " + archivePath;
+  } else {
+    text += std::string(", and ") + ShowArchiveName + " is missing";
+    if (!data.Installed.empty()) text += " (looked for it in " + here + " and in " + data.Installed + ")";
+  }
   if (platform::PathExists(name)) text += " (" + name + " on disk is not a regular file)";
   return text;
 }
@@ -43,12 +50,13 @@ std::string NotFoundMessage(const assets::AssetFailure& failure, bool archiveOpe
 // all of it, and the first asset found nowhere says that the archive is
 // missing. An archive that is there but cannot serve its members ends the
 // start-up at once, naming the archive and the cause.
-std::string LoadShow() {
+std::string LoadShow(const DataFolder& data) {
   assets::ForgetAssetFailure();
-  assets::Archive* showArchive = assets::OpenArchive(ShowArchiveName, 0);
+  const std::string archivePath = data.Prefix + ShowArchiveName;
+  assets::Archive* showArchive = assets::OpenArchive(archivePath, 0);
   const std::int32_t archiveError = assets::AssetError();
   if (archiveError != 0 && !(showArchive == nullptr && archiveError == ENOENT)) {
-    std::string problem = assets::ArchiveProblem(ShowArchiveName, showArchive, archiveError);
+    std::string problem = assets::ArchiveProblem(archivePath, showArchive, archiveError);
     if (showArchive != nullptr) assets::CloseArchive(showArchive);
     assets::AssetError();
     return problem;
@@ -61,7 +69,7 @@ std::string LoadShow() {
   show::LoadSpaceAssets();
   if (showArchive != nullptr) assets::CloseArchive(showArchive);
   const assets::AssetFailure& failure = assets::FirstAssetFailure();
-  if (failure.Code == assets::AssetNotFound) return NotFoundMessage(failure, showArchive != nullptr);
+  if (failure.Code == assets::AssetNotFound) return NotFoundMessage(failure, archivePath, showArchive != nullptr, data);
   if (failure.Code != 0) return assets::AssetFailureMessage(failure);
   show::PrerenderLandscape();
   return {};
@@ -74,11 +82,11 @@ void EnableShow() {
   FramesEnabled.store(true, std::memory_order_relaxed);
 }
 
-std::string StartHeadless(frame::BlitSink sink) {
+std::string StartHeadless(frame::BlitSink sink, const DataFolder& data) {
   frame::InitFrameBuffer();
   frame::SetBlitSink(sink);
   StartSubsystems();
-  if (std::string failure = LoadShow(); !failure.empty()) return failure;
+  if (std::string failure = LoadShow(data); !failure.empty()) return failure;
   PrepareShow();
   EnableShow();
   return {};

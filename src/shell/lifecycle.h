@@ -4,17 +4,19 @@
 #include <string>
 
 #include "frame/frame_buffer.h"
+#include "shell/data_folder.h"
 
 namespace shell {
 
 // Clock reset, then the 3D engine's tables, the asset store and the 2D tables.
 void StartSubsystems();
 
-// Registers the show's archive, runs the section loaders in the order intro,
+// Registers the show's archive (from the data folder; by default the current
+// directory), runs the section loaders in the order intro,
 // landscape, twirl, tunnel, water, space, closes the archive and pre-renders
 // the landscape. Returns an empty text, or the start-up failure that names the
 // missing or damaged asset.
-std::string LoadShow();
+std::string LoadShow(const DataFolder& data = {});
 
 // Installs the first section; the caller then starts its clock and calls
 // EnableShow.
@@ -26,6 +28,6 @@ void EnableShow();
 // frames going to sink: the frame buffer, the subsystems, the loading phase,
 // the first section, ticks and frames enabled. The caller sets MmxAvailable
 // first. Returns an empty text or the start-up failure.
-std::string StartHeadless(frame::BlitSink sink);
+std::string StartHeadless(frame::BlitSink sink, const DataFolder& data = {});
 
 }  // namespace shell

@@ -10,44 +10,6 @@
 
 namespace shell {
 
-const char* const Usage =
-    "usage: quorvane [--fullscreen [--smooth] | --scale N] [--from TICK|SECTION] [--gentle] [nosound]\n"
-    "       quorvane --render FILE [--from TICK|SECTION] [--to TICK] [--view] [--size WxH]\n"
-    "       quorvane --bench [--repeat N]\n"
-    "       quorvane --shot DIR TICK [TICK ...]\n"
-    "       quorvane --help | --version\n"
-    "\n"
-    "The show in a window:\n"
-    "  --fullscreen      the desktop's full screen, the picture scaled by the largest\n"
-    "                    whole factor that fits, centred on black\n"
-    "  --smooth          with --fullscreen: scale to the largest 4:3 fit instead\n"
-    "  --scale N         a window N times 640 x 480 (N = 1..8), pixels kept square\n"
-    "  --from TICK       start at tick TICK (60 per second) or at a section:\n"
-    "  --from SECTION    title, landscape, showtitle, twirl, warp, tunnel, water,\n"
-    "                    space; the ticks before it are run headless first\n"
-    "  --gentle          draw one frame per tick (about 60 a second) and sleep in\n"
-    "                    between, rather than as many as the processor allows\n"
-    "A video with sound (through ffmpeg), one frame per tick at 60 frames per second:\n"
-    "  --render FILE     .mp4 (H.264 + AAC) or .mkv (lossless FFV1 + FLAC)\n"
-    "  --from, --to      the first and last tick captured (default 0 to 19424:\n"
-    "                    the whole show and two seconds of its last frame)\n"
-    "  --view            only the 640 x 360 view, without the black bands\n"
-    "  --size WxH        scaled to W x H, nearest neighbour\n"
-    "Measuring:\n"
-    "  --bench           draws the whole show headless and prints each section's\n"
-    "                    frame times against a memcpy of one view\n"
-    "  --repeat N        with --bench: the best of N runs\n"
-    "Pictures:\n"
-    "  --shot DIR TICK   writes DIR/TICK.png, the 640 x 480 client area after the\n"
-    "                    frame that follows tick TICK (0 = the first frame)\n"
-    "  --help            this text\n"
-    "  --version         the program's version\n"
-    "The original switches (any case, with or without a leading / or -):\n"
-    "  nosound           no sound at all\n"
-    "  ?, h, help        a box with the help text; exit code 6\n";
-
-const char* const VersionText = "Quorvane 1.0\n";
-
 namespace {
 
 // The sections' first ticks come from the chain itself; the landscape's fade

@@ -52,8 +52,4 @@ std::string ParseLongOptions(const std::vector<std::string>& arguments, LongOpti
 // another name.
 std::optional<std::uint32_t> SectionStartTick(const std::string& name);
 
-// The usage of every long option and the original switches.
-extern const char* const Usage;
-extern const char* const VersionText;
-
 }  // namespace shell

@@ -23,6 +23,7 @@
 #include "platform/window.h"
 #include "shell/bench_run.h"
 #include "shell/clock.h"
+#include "shell/data_folder.h"
 #include "frame/frame_buffer.h"
 #include "shell/fast_forward.h"
 #include "shell/exit_codes.h"
@@ -35,6 +36,7 @@
 #include "shell/shot_driver.h"
 #include "shell/stop_signals.h"
 #include "shell/switches.h"
+#include "shell/usage.h"
 #include "show/state.h"
 
 namespace {
@@ -48,6 +50,8 @@ constexpr std::uint32_t PausePerMessage = 50;  // ms, keeps the main thread out 
 std::uint32_t MusicModule = 0;
 std::uint32_t MusicPlayHandle = 0;
 std::thread::id MainThread;
+// Where qvane.dat and qvane.mod are read from, found once at the start.
+shell::DataFolder Data;
 
 // Stops everything that runs and ends the process. The clock thread is joined
 // before the window that its frames go to is closed.
@@ -114,7 +118,7 @@ void StartSound() {
   platform::SoundStartup();
   if (!platform::SoundInit()) ReportSoundError();
   if (!platform::SoundStartBackgroundPlay(0)) ReportSoundError();
-  MusicModule = platform::SoundLoadModule("qvane.mod");
+  MusicModule = platform::SoundLoadModule((Data.Prefix + "qvane.mod").c_str());
   if (MusicModule == 0) ReportSoundError();
 }
 
@@ -224,7 +228,7 @@ void DiscardFrame(const Rgb565*, std::int32_t) {}
 
 std::string StartHeadlessShow(frame::BlitSink sink) {
   frame::MmxAvailable = platform::MmxAvailable();
-  return shell::StartHeadless(sink);
+  return shell::StartHeadless(sink, Data);
 }
 
 // "--bench": the whole show headless, timed step by step, then the table on
@@ -249,7 +253,7 @@ int RunShotMode(const std::vector<std::string>& arguments) {
   shell::ShotRequest request;
   if (const std::string error = shell::ParseShotArguments(arguments, request); !error.empty()) {
     std::fprintf(stderr, "quorvane --shot: %s\n", error.c_str());
-    std::fputs(shell::Usage, stderr);
+    std::fputs(shell::Usage().c_str(), stderr);
     return ExitUsage;
   }
   std::error_code error;
@@ -275,26 +279,27 @@ int RunShotMode(const std::vector<std::string>& arguments) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  Data = shell::FindDataFolder();
   if (!arguments.empty() && arguments[0] == "--shot") {
     return RunShotMode(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
   }
   shell::LongOptions options;
   if (const std::string error = shell::ParseLongOptions(arguments, options); !error.empty()) {
     std::fprintf(stderr, "quorvane: %s\n", error.c_str());
-    std::fputs(shell::Usage, stderr);
+    std::fputs(shell::Usage().c_str(), stderr);
     return ExitUsage;
   }
   switch (options.Mode) {
     case shell::RunMode::Help:
-      std::fputs(shell::Usage, stdout);
+      std::fputs(shell::Usage().c_str(), stdout);
       return ExitDone;
     case shell::RunMode::Version:
-      std::fputs(shell::VersionText, stdout);
+      std::fputs(shell::VersionText().c_str(), stdout);
       return ExitDone;
     case shell::RunMode::Bench:
       return RunBenchMode(options.Repeat);
     case shell::RunMode::Render:
-      return shell::RunRenderMode(options);
+      return shell::RunRenderMode(options, Data);
     case shell::RunMode::Show:
       break;
   }
@@ -327,7 +332,7 @@ int main(int argc, char** argv) {
 
   if (SoundWanted()) StartSound();
 
-  if (std::string failure = shell::LoadShow(); !failure.empty()) {
+  if (std::string failure = shell::LoadShow(Data); !failure.empty()) {
     if (SoundWanted()) platform::SoundClose();
     Fail(failure);
   }

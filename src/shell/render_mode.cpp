@@ -193,7 +193,7 @@ std::string TickSpan(std::uint32_t first, std::uint32_t frames) {
 
 }  // namespace
 
-int RunRenderMode(const LongOptions& options) {
+int RunRenderMode(const LongOptions& options, const DataFolder& data) {
   const auto begun = std::chrono::steady_clock::now();
   Capture capture;
   if (const std::string error = PlanRender(options, capture.Plan); !error.empty()) {
@@ -211,12 +211,12 @@ int RunRenderMode(const LongOptions& options) {
   // An encoder that dies makes our writes fail with EPIPE instead of killing us.
   ::signal(SIGPIPE, SIG_IGN);
 
-  if (std::string failure = capture.Music.Open(ModuleFile, RenderSampleRate); !failure.empty()) {
+  if (std::string failure = capture.Music.Open((data.Prefix + ModuleFile).c_str(), RenderSampleRate); !failure.empty()) {
     Say(failure);
     return ExitFailure;
   }
   frame::MmxAvailable = platform::MmxAvailable();
-  if (std::string failure = StartHeadless(ShotSink); !failure.empty()) {
+  if (std::string failure = StartHeadless(ShotSink, data); !failure.empty()) {
     Say(failure);
     return ExitFailure;
   }

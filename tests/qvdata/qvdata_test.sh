@@ -44,6 +44,9 @@ usage)
   expect_exit 2 "$qvdata" png - picture.bmp out.png
   expect_exit 2 "$qvdata" objects - a.v3d extra
   [[ ! -s out.txt ]] || fail "usage errors print nothing on stdout"
+  expect_exit 0 "$qvdata" --help
+  grep -q '^usage: qvdata list ARCHIVE' out.txt || fail "--help: no usage on stdout"
+  [[ ! -s err.txt ]] || fail "--help wrote to stderr"
   ;;
 list)
   make_data

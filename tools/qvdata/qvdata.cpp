@@ -17,6 +17,8 @@
 #include "assets/objects.h"
 #include "platform/files.h"
 #include "platform/png_file.h"
+#include "shell/help_table.h"
+#include "usage.h"
 
 namespace qvdata {
 
@@ -27,25 +29,9 @@ constexpr char ObjectMagic[] = "VRK3D";
 // Larger pictures are refused rather than allocated on a header's word.
 constexpr std::uint64_t MaxPicturePixels = 64u << 20;
 
-constexpr char Usage[] =
-    "usage: qvdata list ARCHIVE\n"
-    "       qvdata cat ARCHIVE NAME\n"
-    "       qvdata png SOURCE NAME OUT.png\n"
-    "       qvdata objects SOURCE NAME\n"
-    "\n"
-    "  list     each member: method, flags, compressed and uncompressed size, name\n"
-    "  cat      the member's bytes on standard output\n"
-    "  png      a .pcx picture (with its palette) or a .vrk picture as OUT.png\n"
-    "  objects  object count and, per object, vertices, faces, texture\n"
-    "           coordinates and bounding box of a .v3d file\n"
-    "\n"
-    "SOURCE is an archive, or - for a file on disk. Names match without case and\n"
-    "with / or \\ alike. As in the show, a file on disk of the same name takes\n"
-    "precedence over an archive member.\n";
-
 int UsageError(const std::string& why = {}) {
   if (!why.empty()) std::fprintf(stderr, "qvdata: %s\n", why.c_str());
-  std::fputs(Usage, stderr);
+  std::fputs(shell::HelpText(Help).c_str(), stderr);
   return ExitUsage;
 }
 
@@ -237,6 +223,10 @@ int Objects(const std::string& source, const std::string& name) {
 int Main(const std::vector<std::string>& args) {
   if (args.empty()) return UsageError();
   const std::string& command = args[0];
+  if (command == "--help" && args.size() == 1) {
+    std::fputs(shell::HelpText(Help).c_str(), stdout);
+    return ExitOk;
+  }
   if (command == "list" && args.size() == 2) return List(args[1]);
   if (command == "cat" && args.size() == 3) return Cat(args[1], args[2]);
   if (command == "png" && args.size() == 4) return Png(args[1], args[2], args[3]);

@@ -1,0 +1,88 @@
+#include "icon.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace forge {
+
+namespace {
+
+std::array<float, 3> Channels(std::uint16_t pixel) {
+  return {float(pixel >> 11) / 31.f, float((pixel >> 5) & 63) / 63.f, float(pixel & 31) / 31.f};
+}
+
+// The title's letters are inked in blues over a near-white, lavender-edged
+// ground: a pixel whose blue stands well above its red is ink.
+bool IsInk(std::uint16_t pixel) {
+  const auto [r, g, b] = Channels(pixel);
+  return b - r > 0.3f && g < 0.97f;
+}
+
+struct Box {
+  int Left, Top, Right, Bottom;  // inclusive
+};
+
+// The first letter: the leftmost run of columns holding ink, and the rows its
+// ink spans.
+Box FirstLetter(const Picture16& title) {
+  const auto columnHasInk = [&](int x) {
+    for (int y = 0; y < title.Height; ++y)
+      if (IsInk(title.Pixels[std::size_t(y) * title.Width + x])) return true;
+    return false;
+  };
+  int left = 0;
+  while (left < title.Width && !columnHasInk(left)) ++left;
+  int right = left;
+  while (right + 1 < title.Width && columnHasInk(right + 1)) ++right;
+  Box box{left, title.Height, right, -1};
+  for (int y = 0; y < title.Height; ++y)
+    for (int x = left; x <= right; ++x)
+      if (IsInk(title.Pixels[std::size_t(y) * title.Width + x])) {
+        box.Top = std::min(box.Top, y);
+        box.Bottom = std::max(box.Bottom, y);
+      }
+  return box;
+}
+
+std::uint16_t ToPixel(float r, float g, float b) {
+  const auto level = [](float v, int top) { return std::uint16_t(std::clamp(int(v * top + 0.5f), 0, top)); };
+  return std::uint16_t(level(r, 31) << 11 | level(g, 63) << 5 | level(b, 31));
+}
+
+}  // namespace
+
+Picture16 PaintIcon(int size) {
+  const Picture16 title = PaintShowTitle();
+  const Box letter = FirstLetter(title);
+  // A margin of a fifth of the letter around it, kept inside the picture.
+  const int side = std::min(std::max(letter.Right - letter.Left, letter.Bottom - letter.Top) * 7 / 5, title.Height);
+  const int x0 = std::clamp((letter.Left + letter.Right - side) / 2, 0, title.Width - side);
+  const int y0 = std::clamp((letter.Top + letter.Bottom - side) / 2, 0, title.Height - side);
+  Picture16 icon{size, size, std::vector<std::uint16_t>(std::size_t(size) * size)};
+  // The title's letter is smaller than the largest icons and larger than the
+  // smallest: each icon pixel is the mean of Samples x Samples bilinear
+  // samples over its square, which neither blocks up nor aliases.
+  constexpr int Samples = 4;
+  const auto at = [&](int x, int y) { return Channels(title.Pixels[std::size_t(y) * title.Width + x]); };
+  const float step = float(side) / float(size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      std::array<float, 3> sum{};
+      for (int j = 0; j < Samples; ++j)
+        for (int i = 0; i < Samples; ++i) {
+          const float sx = std::clamp(x0 + (x + (i + 0.5f) / Samples) * step - 0.5f, 0.f, title.Width - 1.001f);
+          const float sy = std::clamp(y0 + (y + (j + 0.5f) / Samples) * step - 0.5f, 0.f, title.Height - 1.001f);
+          const int ix = int(sx), iy = int(sy);
+          const float fx = sx - ix, fy = sy - iy;
+          const auto a = at(ix, iy), b = at(ix + 1, iy), c = at(ix, iy + 1), d = at(ix + 1, iy + 1);
+          for (int k = 0; k < 3; ++k)
+            sum[k] += (a[k] * (1 - fx) + b[k] * fx) * (1 - fy) + (c[k] * (1 - fx) + d[k] * fx) * fy;
+        }
+      const float n = float(Samples * Samples);
+      icon.Pixels[std::size_t(y) * size + x] = ToPixel(sum[0] / n, sum[1] / n, sum[2] / n);
+    }
+  return icon;
+}
+
+}  // namespace forge
