@@ -37,33 +37,57 @@ std::string NotFoundMessage(const assets::AssetFailure& failure, bool archiveOpe
   return text;
 }
 
-}  // namespace
+// The archive of the loading phase under way.
+assets::Archive* ShowArchive = nullptr;
 
 // A missing archive is no failure by itself: loose files may stand in for
 // all of it, and the first asset found nowhere says that the archive is
 // missing. An archive that is there but cannot serve its members ends the
 // start-up at once, naming the archive and the cause.
-std::string LoadShow() {
+std::string OpenShowArchive() {
   assets::ForgetAssetFailure();
-  assets::Archive* showArchive = assets::OpenArchive(ShowArchiveName, 0);
+  ShowArchive = assets::OpenArchive(ShowArchiveName, 0);
   const std::int32_t archiveError = assets::AssetError();
-  if (archiveError != 0 && !(showArchive == nullptr && archiveError == ENOENT)) {
-    std::string problem = assets::ArchiveProblem(ShowArchiveName, showArchive, archiveError);
-    if (showArchive != nullptr) assets::CloseArchive(showArchive);
+  if (archiveError != 0 && !(ShowArchive == nullptr && archiveError == ENOENT)) {
+    std::string problem = assets::ArchiveProblem(ShowArchiveName, ShowArchive, archiveError);
+    if (ShowArchive != nullptr) assets::CloseArchive(ShowArchive);
+    ShowArchive = nullptr;
     assets::AssetError();
     return problem;
   }
-  show::LoadIntroAssets();
-  show::LoadLandscapeAssets();
-  show::LoadTwirlAssets();
-  show::LoadTunnelAssets();
-  show::LoadWaterAssets();
-  show::LoadSpaceAssets();
-  if (showArchive != nullptr) assets::CloseArchive(showArchive);
+  return {};
+}
+
+std::string FinishLoading() {
+  const bool archiveOpened = ShowArchive != nullptr;
+  if (archiveOpened) assets::CloseArchive(ShowArchive);
+  ShowArchive = nullptr;
   const assets::AssetFailure& failure = assets::FirstAssetFailure();
-  if (failure.Code == assets::AssetNotFound) return NotFoundMessage(failure, showArchive != nullptr);
+  if (failure.Code == assets::AssetNotFound) return NotFoundMessage(failure, archiveOpened);
   if (failure.Code != 0) return assets::AssetFailureMessage(failure);
   show::PrerenderLandscape();
+  return {};
+}
+
+}  // namespace
+
+std::string LoadShowStep(int step) {
+  switch (step) {
+    case 0: return OpenShowArchive();
+    case 1: show::LoadIntroAssets(); return {};
+    case 2: show::LoadLandscapeAssets(); return {};
+    case 3: show::LoadTwirlAssets(); return {};
+    case 4: show::LoadTunnelAssets(); return {};
+    case 5: show::LoadWaterAssets(); return {};
+    case 6: show::LoadSpaceAssets(); return {};
+    default: return FinishLoading();
+  }
+}
+
+std::string LoadShow() {
+  for (int step = 0; step < LoadingSteps; ++step) {
+    if (std::string failure = LoadShowStep(step); !failure.empty()) return failure;
+  }
   return {};
 }
 
