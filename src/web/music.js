@@ -50,10 +50,21 @@ export function loadMusicPlayer(context, files) {
   return loaded;
 }
 
+// The page's time (performance.now()) at which the speakers play the
+// context's time `time`: from the context's output timestamp, which counts
+// every buffer and latency between the worklet and the speakers; where the
+// browser gives none, from the report's arrival and the stated latencies.
+function heardAt(context, time) {
+  const stamp = context.getOutputTimestamp?.();
+  if (stamp?.performanceTime > 0) return stamp.performanceTime + (time - stamp.contextTime) * 1000;
+  return performance.now() + (time - context.currentTime + outputLatency(context)) * 1000;
+}
+
 // Starts the module at `seconds` (the worklet starts it at the beginning of
 // the row that holds it) and resolves once it plays: with the module's
 // duration and the first position reported after that start, with the page's
-// time of the report. Every later report goes to onPosition(seconds, at).
+// time at which it is heard. Every later report goes to onPosition(seconds,
+// at) likewise.
 // Rejects with a text naming the file and the cause when the player does not
 // load or cannot play the module, or when it does not start within limitMs
 // (counted from now: the player loaded meanwhile).
@@ -68,7 +79,7 @@ export function startMusic(context, player, moduleBytes, seconds, limitMs, onPos
         if (data.kind === 'error') reject(new Error(`qvane.mod: ${data.text}`));
         else if (data.kind === 'started') duration = data.duration;
         else if (data.kind === 'position' && duration !== null) {
-          const at = performance.now();
+          const at = heardAt(context, data.time);
           onPosition(data.seconds, at);
           resolve({ duration, position: data.seconds, at });
         }
@@ -80,8 +91,8 @@ export function startMusic(context, player, moduleBytes, seconds, limitMs, onPos
     `${WorkletFiles[0]}: the music player did not start within ${Math.round(limitMs / 1000)} s`);
 }
 
-// The time the speakers lag behind the worklet's reports.
-export function outputLatency(context) {
+// The time the speakers lag behind the context's clock, as the browser states it.
+function outputLatency(context) {
   return (context.baseLatency || 0) + (context.outputLatency || 0);
 }
 

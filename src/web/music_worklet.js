@@ -51,8 +51,11 @@ class MusicProcessor extends AudioWorkletProcessor {
     left.set(library.HEAPF32.subarray(this.left >> 2, (this.left >> 2) + made));
     right.set(library.HEAPF32.subarray(this.right >> 2, (this.right >> 2) + made));
     this.blocks += 1;
+    // The position after this block, and the context's time when this block
+    // ends: the page turns that time into its own clock's.
     if (this.blocks % ReportEveryBlocks === 1) {
-      this.port.postMessage({ kind: 'position', seconds: library._openmpt_module_get_position_seconds(this.module) });
+      this.port.postMessage({ kind: 'position', seconds: library._openmpt_module_get_position_seconds(this.module),
+        time: currentTime + frames / sampleRate });
     }
     return true;
   }

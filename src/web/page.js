@@ -5,11 +5,15 @@
 // (?shot=TICK) or the bench table (?bench[&repeat=N]) headless. Every failure
 // is shown on the page with the file and the cause, beside what still works.
 import { createPresenter, fitCanvas, Width, Height, ViewTop } from './present.js';
-import { loadMusicPlayer, openMusic, outputLatency, startMusic, stopMusic, WorkletFiles } from './music.js';
+import { loadMusicPlayer, openMusic, startMusic, stopMusic, WorkletFiles } from './music.js';
 import { download, kB } from './downloads.js';
 
 const TickRate = 60;
 const SettleMs = 4000;  // the hint over the playing picture fades after this
+const RunUpSliceMs = 30;  // the run-up's slices between which the page responds
+// How far the picture may lead or trail the music heard before its clock is
+// set again: more than a tick, so that the tick in progress never triggers it.
+const InStepSeconds = 0.025;
 // How long a download may go without a byte and the music may take to start;
 // the browser tests shorten them through window.quorvaneLimits.
 const Limits = { stallMs: 20000, musicMs: 15000, ...window.quorvaneLimits };
@@ -37,7 +41,8 @@ window.quorvane = state;
 
 let show;            // the WebAssembly module's instance
 let loadedMemory;    // the show's memory once loaded: every run starts from it
-let startMemory;     // { from, start, bytes }: the memory where the last live part started
+let startMemory;     // { from, start, bytes }: the memory at the start of the live part last run up to
+let runUp = null;    // { from, done, replaced }: the run-up under way
 let lastPlay = null;   // { withMusic, from } of the last start, for "Play again"
 let endWanted = false;
 let music = null;      // the AudioContext of the show playing with sound
@@ -288,6 +293,41 @@ function soundFailed(text) {
   element('play-silent').focus();
 }
 
+// Runs the show up to tick `from` from the loaded show's memory, in slices
+// so that the page responds meanwhile, and keeps the memory there: a start
+// from that tick then begins at once. The page runs it up as soon as a start
+// is chosen, before "Play"; choosing another start abandons it.
+function prepareStart(from) {
+  if (startMemory?.from === from) return Promise.resolve();
+  if (runUp?.from === from) return runUp.done;
+  if (runUp) runUp.replaced = true;
+  const job = { from, replaced: false };
+  runUp = job;
+  job.done = (async () => {
+    show.HEAPU8.set(loadedMemory);
+    while (!show._qv_run_up(from, RunUpSliceMs)) {
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      // Another run-up took the memory over.
+      if (job.replaced) return;
+    }
+    startMemory = { from, start: show._qv_live_start(), bytes: memoryCopy() };
+    runUp = null;
+  })();
+  return job.done;
+}
+
+// The chooser's start, run up to ahead of "Play".
+function prepareChosen() {
+  if (!['ready', 'ended'].includes(state.phase)) return;
+  let from;
+  try {
+    from = fromTick(chooser.value);
+  } catch {
+    return;
+  }
+  prepareStart(from).catch((error) => showFailure(error.message));
+}
+
 // The show from tick `from`, with the music when `context` is given (made
 // inside the click: a browser starts sound only after a gesture).
 async function play(context, from) {
@@ -298,18 +338,9 @@ async function play(context, from) {
   state.phase = 'starting';
   progressLine.hidden = false;
   progressLine.textContent = from > 0 ? `Running the show up to tick ${from}…` : 'Starting…';
-  await nextPaint();
-  // Every start begins from the loaded show; the ticks before `from` run
-  // headless, and a start from the same tick as the last takes up its memory.
-  let start;
-  if (startMemory?.from === from) {
-    show.HEAPU8.set(startMemory.bytes);
-    start = startMemory.start;
-  } else {
-    show.HEAPU8.set(loadedMemory);
-    start = show._qv_start(from);
-    startMemory = { from, start, bytes: memoryCopy() };
-  }
+  await prepareStart(from);
+  show.HEAPU8.set(startMemory.bytes);
+  const start = startMemory.start;
   let clockStart = performance.now();
   if (context) {
     progressLine.textContent = 'Starting the music…';
@@ -320,12 +351,11 @@ async function play(context, from) {
           state.musicAt = at;
         });
       state.musicDuration = started.duration;
-      state.musicLatency = outputLatency(context);
-      // The music was at `position` at `at` and is heard the output's
-      // latency later; the show's tick `start` is due when it reaches the
-      // start (wrapped into the music's length, as the worklet wraps it).
+      // The music is heard at `position` at `at`; the show's tick `start` is
+      // due when it reaches the start (wrapped into the music's length, as
+      // the worklet wraps it).
       const target = started.duration > 0 ? (start / TickRate) % started.duration : 0;
-      clockStart = started.at + state.musicLatency * 1000 + (target - started.position) * 1000;
+      clockStart = started.at + (target - started.position) * 1000;
     } catch (error) {
       stopMusic(context);
       soundFailed(error.message);
@@ -342,7 +372,9 @@ async function play(context, from) {
   setTimeout(() => document.body.classList.add('settled'), SettleMs);
   const pass = () => {
     if (state.phase !== 'playing') return;
-    const over = show._qv_pass(Math.floor(performance.now()) >>> 0);
+    const now = performance.now();
+    if (music) keepInStep(now);
+    const over = show._qv_pass(Math.floor(now) >>> 0);
     present();
     if (over || endWanted) endShow();
     else requestAnimationFrame(pass);
@@ -350,10 +382,23 @@ async function play(context, from) {
   requestAnimationFrame(pass);
 }
 
-// The music's position now, as heard: for the tests' comparison with the
-// show's tick.
-state.musicNow = () => (state.musicAt === null ? null
-  : state.musicPosition + (performance.now() - state.musicAt) / 1000 - (state.musicLatency ?? 0));
+// The clock follows the music: where the picture leads or trails what the
+// speakers play by more than InStepSeconds, the clock starts again so that
+// the next tick falls due when the music reaches it. The first position
+// reported can be off by a fraction of a second while the audio output
+// starts, and the two clocks drift apart slowly.
+function keepInStep(now) {
+  const duration = state.musicDuration;
+  if (!(duration > 0)) return;
+  const heard = state.musicPosition + (now - state.musicAt) / 1000;
+  const lead = show._qv_tick() / TickRate - heard;
+  const ahead = (((lead % duration) + 1.5 * duration) % duration) - duration / 2;
+  if (Math.abs(ahead) > InStepSeconds) show._qv_start_clock(Math.floor(now + ahead * 1000) >>> 0);
+}
+
+// The music's position heard now: for the tests' comparison with the show's
+// tick.
+state.musicNow = () => (state.musicAt === null ? null : state.musicPosition + (performance.now() - state.musicAt) / 1000);
 
 function startClicked(withMusic) {
   let from;
@@ -396,6 +441,7 @@ function wireControls() {
     if (state.phase === 'playing' && !event.target.closest('#playbar')) endWanted = true;
   });
 
+  chooser.addEventListener('change', prepareChosen);
   element('play').addEventListener('click', () => startClicked(true));
   element('play-silent').addEventListener('click', () => startClicked(false));
   element('again').addEventListener('click', () => {
@@ -434,6 +480,7 @@ async function ready() {
   progressLine.textContent = silent ? 'Ready (without sound).' : 'Ready.';
   element('start').hidden = false;
   state.phase = 'ready';
+  prepareChosen();
 }
 
 async function main() {

@@ -86,24 +86,42 @@ EMSCRIPTEN_KEEPALIVE const char* qv_parse_from(const char* text, std::uint32_t* 
   return Give(std::move(error));
 }
 
-// The live show from tick `from`: the ticks before it run headless (the
-// client area keeps the loading picture). Returns the live show's first
-// tick, where the music starts; qv_start_clock then starts the clock.
-EMSCRIPTEN_KEEPALIVE std::uint32_t qv_start(std::uint32_t from) {
-  shell::PrepareShow();
-  std::uint32_t reached = 0;
+// Where the run-up to the live show's start stands. Part of the memory the
+// page puts back before each start, so every start begins unbegun.
+bool RunUpBegun = false;
+std::uint32_t RunUpReached = 0;
+
+// The live show from tick `from`, run up to in slices of about sliceMs so
+// that the page stays responsive between calls: the ticks before it run
+// headless (the client area keeps what it showed), each call going on from
+// where the last stopped, exactly as one run-up would. Returns 1 once the
+// live show's first tick is reached (qv_live_start then gives it, and
+// qv_start_clock starts the clock), else 0.
+EMSCRIPTEN_KEEPALIVE int qv_run_up(std::uint32_t from, double sliceMs) {
   const std::uint32_t to = std::min(from, shell::ShowEndTick);
-  if (to > 0) {
-    shell::EnableShow();
-    frame::SetBlitSink(nullptr);
-    reached = shell::RunUp(to);
-    frame::SetBlitSink(web::ClientAreaSink);
+  const double deadline = emscripten_get_now() + sliceMs;
+  const shell::StopWanted stop = [deadline] { return emscripten_get_now() >= deadline; };
+  if (!RunUpBegun) {
+    RunUpBegun = true;
+    shell::PrepareShow();
+    if (to > 0) {
+      shell::EnableShow();
+      frame::SetBlitSink(nullptr);
+      RunUpReached = shell::RunUp(to, stop);
+    }
+  } else if (RunUpReached < to) {
+    RunUpReached = shell::RunUpFrom(RunUpReached, to, stop);
   }
+  if (RunUpReached < to) return 0;
+  frame::SetBlitSink(web::ClientAreaSink);
   LiveFrameBase = frame::FrameCount.load(std::memory_order_relaxed);
   LiveTickBase = shell::TickCount.load(std::memory_order_relaxed);
   shell::EnableShow();
-  return reached;
+  return 1;
 }
+
+// The live show's first tick, where the music starts.
+EMSCRIPTEN_KEEPALIVE std::uint32_t qv_live_start() { return RunUpReached; }
 
 // Starts the clock at nowMs: with the music, once it plays, so that the
 // show's ticks keep in step with it.
