@@ -155,6 +155,7 @@ async function loadShow() {
   }
   preparing = '';
   loadedMemory = memoryCopy();
+  state.memoryCopyBytes = loadedMemory.length;
   return true;
 }
 

@@ -216,6 +216,16 @@ try {
       if (screenshots) await page.screenshot({ path: join(screenshots, `web-playing-${width}x${height}.png`) });
     }
     await page.setViewport({ width: 1280, height: 720 });
+    // The fullscreen button over the picture says what it does, and does it
+    // without ending the show.
+    const labels = [await page.$eval('#fullscreen', (button) => button.textContent)];
+    for (let i = 0; i < 2; ++i) {
+      await page.click('#fullscreen');
+      await new Promise((done) => setTimeout(done, 500));
+      labels.push(await page.$eval('#fullscreen', (button) => button.textContent));
+    }
+    check(labels.join(', ') === 'Enter fullscreen, Leave fullscreen, Enter fullscreen' && (await pageState(page)).phase === 'playing',
+      `the fullscreen button while playing: ${labels.join(', ')}; the show plays on`);
     for (const key of ['Tab', 'Shift', 'Tab']) await page.keyboard.press(key);
     await new Promise((done) => setTimeout(done, 300));
     check((await pageState(page)).phase === 'playing', 'Tab and Shift leave the show running');
