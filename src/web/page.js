@@ -319,7 +319,7 @@ function prepareStart(from) {
 
 // The chooser's start, run up to ahead of "Play".
 function prepareChosen() {
-  if (!['ready', 'ended'].includes(state.phase)) return;
+  if (!['preparing', 'ready', 'ended'].includes(state.phase)) return;
   let from;
   try {
     from = fromTick(chooser.value);
@@ -376,6 +376,7 @@ async function play(context, from) {
     const now = performance.now();
     if (music) keepInStep(now);
     const over = show._qv_pass(Math.floor(now) >>> 0);
+    if (music) state.inStep = { tick: show._qv_tick(), heard: state.musicNow() };
     present();
     if (over || endWanted) endShow();
     else requestAnimationFrame(pass);
@@ -397,8 +398,8 @@ function keepInStep(now) {
   if (Math.abs(ahead) > InStepSeconds) show._qv_start_clock(Math.floor(now + ahead * 1000) >>> 0);
 }
 
-// The music's position heard now: for the tests' comparison with the show's
-// tick.
+// The music's position heard now; with state.inStep, the show's tick and
+// the music heard as the last frame was drawn: for the tests.
 state.musicNow = () => (state.musicAt === null ? null : state.musicPosition + (performance.now() - state.musicAt) / 1000);
 
 function startClicked(withMusic) {
@@ -478,10 +479,16 @@ async function ready() {
   if (soundFailures.length) notes.push(...soundFailures, 'The show can still play without sound.');
   showMessages(notes, { retry: soundFailures.length > 0 });
   element('play').hidden = silent;
-  progressLine.textContent = silent ? 'Ready (without sound).' : 'Ready.';
   element('start').hidden = false;
+  // The run-up to the chosen start comes first, so that "Play" after
+  // "Ready." starts at once; the buttons work meanwhile.
+  state.phase = 'preparing';
+  const from = fromTick(chooser.value);
+  progressLine.textContent = `Running the show up to its start at ${chooser.selectedOptions[0].text}…`;
+  await prepareStart(from);
+  if (state.phase !== 'preparing') return;
+  progressLine.textContent = silent ? 'Ready (without sound).' : 'Ready.';
   state.phase = 'ready';
-  prepareChosen();
 }
 
 async function main() {

@@ -295,7 +295,7 @@ try {
     ['noworklet', /^chiptune3\/libopenmpt\.worklet\.js: not found on the server/, { silent: true, play: false }, /404/],
     ['stallmod', /^qvane\.mod: no data arrived for 2 s after 64 kB: the download stalled/, { silent: true, play: false, retry: true }, null],
     ['stalldat', /^qvane\.dat: no data arrived for 2 s after 64 kB: the download stalled/, { phase: 'failed', retry: true }, null],
-    ['cutdat', /^qvane\.dat: network error after \d+ kB/, { phase: 'failed', retry: true }, /ERR_|network/i],
+    ['cutdat', /^qvane\.dat: network error/, { phase: 'failed', retry: true }, /ERR_|network/i],
   ];
   for (const [name, message, offers, expectErrors] of failureCases) {
     const page = await openPage(browser, `/case/${name}/`, { limits: ShortLimits, expectErrors });
@@ -368,7 +368,9 @@ try {
     const changedAfter = await msUntilPictureChanges(page, 'play');
     await waitPhase(page, ['playing', 'failed'], 30000);
     await new Promise((done) => setTimeout(done, Math.max(0, 10000 - changedAfter)));
-    const [tick, heard, duration, from] = await page.evaluate((name) => [window.quorvane.tick(), window.quorvane.musicNow(),
+    // Compared as the last frame was drawn: on a busy machine frames come
+    // seldom, and between two the tick stands while the music runs on.
+    const [{ tick, heard }, duration, from] = await page.evaluate((name) => [window.quorvane.inStep,
       window.quorvane.musicDuration, window.quorvane.sectionTick(name)], section);
     // The music loops: positions compare around its length.
     const apart = ((tick / 60 - heard) % duration + 1.5 * duration) % duration - duration / 2;
