@@ -39,6 +39,11 @@ std::uint32_t LiveTickBase = 0;
 std::uint32_t LiveFrameBase = 0;
 std::vector<std::uint32_t> BenchWords;
 
+// Where the run-up to the live show's start stands. Part of the memory the
+// page puts back before each start, so every start begins unbegun.
+bool RunUpBegun = false;
+std::uint32_t RunUpReached = 0;
+
 const char* Give(std::string text) {
   Answer = std::move(text);
   return Answer.c_str();
@@ -86,11 +91,6 @@ EMSCRIPTEN_KEEPALIVE const char* qv_parse_from(const char* text, std::uint32_t* 
   return Give(std::move(error));
 }
 
-// Where the run-up to the live show's start stands. Part of the memory the
-// page puts back before each start, so every start begins unbegun.
-bool RunUpBegun = false;
-std::uint32_t RunUpReached = 0;
-
 // The live show from tick `from`, run up to in slices of about sliceMs so
 // that the page stays responsive between calls: the ticks before it run
 // headless (the client area keeps what it showed), each call going on from
@@ -123,8 +123,9 @@ EMSCRIPTEN_KEEPALIVE int qv_run_up(std::uint32_t from, double sliceMs) {
 // The live show's first tick, where the music starts.
 EMSCRIPTEN_KEEPALIVE std::uint32_t qv_live_start() { return RunUpReached; }
 
-// Starts the clock at nowMs: with the music, once it plays, so that the
-// show's ticks keep in step with it.
+// Starts the clock at nowMs, no tick run yet: with the music, where it is
+// heard to reach the live show's start; the page starts it again whenever
+// the picture has drifted from the music.
 EMSCRIPTEN_KEEPALIVE void qv_start_clock(std::uint32_t nowMs) { shell::StartTickAccount(Clock, nowMs); }
 
 // One pass of the clock: the ticks that fell due by nowMs, then one frame.

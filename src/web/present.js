@@ -9,7 +9,6 @@
 export const Width = 640;
 export const Height = 480;
 export const ViewTop = 60;
-export const ViewHeight = 360;
 
 const VertexShader = `
 attribute vec2 corner;
