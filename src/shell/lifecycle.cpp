@@ -44,34 +44,59 @@ std::string NotFoundMessage(const assets::AssetFailure& failure, const std::stri
   return text;
 }
 
-}  // namespace
+// The archive of the loading phase under way, and where it was looked for.
+assets::Archive* ShowArchive = nullptr;
+std::string ShowArchivePath;
 
 // A missing archive is no failure by itself: loose files may stand in for
 // all of it, and the first asset found nowhere says that the archive is
 // missing. An archive that is there but cannot serve its members ends the
 // start-up at once, naming the archive and the cause.
-std::string LoadShow(const DataFolder& data) {
+std::string OpenShowArchive(const DataFolder& data) {
   assets::ForgetAssetFailure();
-  const std::string archivePath = data.Prefix + ShowArchiveName;
-  assets::Archive* showArchive = assets::OpenArchive(archivePath, 0);
+  ShowArchivePath = data.Prefix + ShowArchiveName;
+  ShowArchive = assets::OpenArchive(ShowArchivePath, 0);
   const std::int32_t archiveError = assets::AssetError();
-  if (archiveError != 0 && !(showArchive == nullptr && archiveError == ENOENT)) {
-    std::string problem = assets::ArchiveProblem(archivePath, showArchive, archiveError);
-    if (showArchive != nullptr) assets::CloseArchive(showArchive);
+  if (archiveError != 0 && !(ShowArchive == nullptr && archiveError == ENOENT)) {
+    std::string problem = assets::ArchiveProblem(ShowArchivePath, ShowArchive, archiveError);
+    if (ShowArchive != nullptr) assets::CloseArchive(ShowArchive);
+    ShowArchive = nullptr;
     assets::AssetError();
     return problem;
   }
-  show::LoadIntroAssets();
-  show::LoadLandscapeAssets();
-  show::LoadTwirlAssets();
-  show::LoadTunnelAssets();
-  show::LoadWaterAssets();
-  show::LoadSpaceAssets();
-  if (showArchive != nullptr) assets::CloseArchive(showArchive);
+  return {};
+}
+
+std::string FinishLoading(const DataFolder& data) {
+  const bool archiveOpened = ShowArchive != nullptr;
+  if (archiveOpened) assets::CloseArchive(ShowArchive);
+  ShowArchive = nullptr;
   const assets::AssetFailure& failure = assets::FirstAssetFailure();
-  if (failure.Code == assets::AssetNotFound) return NotFoundMessage(failure, archivePath, showArchive != nullptr, data);
+  if (failure.Code == assets::AssetNotFound) return NotFoundMessage(failure, ShowArchivePath, archiveOpened, data);
   if (failure.Code != 0) return assets::AssetFailureMessage(failure);
   show::PrerenderLandscape();
+  return {};
+}
+
+}  // namespace
+
+std::string LoadShowStep(int step, const DataFolder& data) {
+  switch (step) {
+    case 0: return OpenShowArchive(data);
+    case 1: show::LoadIntroAssets(); return {};
+    case 2: show::LoadLandscapeAssets(); return {};
+    case 3: show::LoadTwirlAssets(); return {};
+    case 4: show::LoadTunnelAssets(); return {};
+    case 5: show::LoadWaterAssets(); return {};
+    case 6: show::LoadSpaceAssets(); return {};
+    default: return FinishLoading(data);
+  }
+}
+
+std::string LoadShow(const DataFolder& data) {
+  for (int step = 0; step < LoadingSteps; ++step) {
+    if (std::string failure = LoadShowStep(step, data); !failure.empty()) return failure;
+  }
   return {};
 }
 

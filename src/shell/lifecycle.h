@@ -18,6 +18,15 @@ void StartSubsystems();
 // missing or damaged asset.
 std::string LoadShow(const DataFolder& data = {});
 
+// The same loading phase one step at a time, for a caller that must draw
+// between steps (the page has one thread, and the loading picture reaches it
+// only between calls): step 0 registers the archive, steps 1 to 6 run one
+// section loader each, the last step closes the archive, checks the assets
+// and pre-renders the landscape. Returns an empty text, or the failure that
+// ends the loading.
+constexpr int LoadingSteps = 8;
+std::string LoadShowStep(int step, const DataFolder& data = {});
+
 // Installs the first section; the caller then starts its clock and calls
 // EnableShow.
 void PrepareShow();

@@ -1,105 +1,196 @@
-// The page: fetches the data into the show's file system, loads the show,
-// and runs it from the start buttons, one clock pass per animation frame;
-// or, by URL parameter, computes one frame (?shot=TICK) or the bench table
-// (?bench) headless. Every failure is shown on the page.
-import { createPresenter, fitCanvas, Width, Height } from './present.js';
-import { startMusic, stopMusic } from './music.js';
+// The page: downloads the program, the data and the music player at once
+// under one progress line, loads the show step by step (the loading picture
+// shows as soon as it is read), and runs it from the start buttons, one clock
+// pass per animation frame; or, by URL parameter, computes one frame
+// (?shot=TICK) or the bench table (?bench[&repeat=N]) headless. Every failure
+// is shown on the page with the file and the cause, beside what still works.
+import { createPresenter, fitCanvas, Width, Height, ViewTop } from './present.js';
+import { loadMusicPlayer, openMusic, startMusic, stopMusic, WorkletFiles } from './music.js';
+import { download, kB } from './downloads.js';
 
 const TickRate = 60;
-const params = new URLSearchParams(location.search);
-const canvas = document.getElementById('show');
-const progressLine = document.getElementById('progress');
-const state = { phase: 'loading', musicDuration: null, musicPosition: null, presenter: null, error: null };
-window.quorvane = state;  // what the browser tests read
+const SettleMs = 4000;  // the hint over the playing picture fades after this
+const RunUpSliceMs = 30;  // the run-up's slices between which the page responds
+// How far the picture may lead or trail the music heard before its clock is
+// set again: more than a tick, so that the tick in progress never triggers it.
+const InStepSeconds = 0.025;
+// How long a download may go without a byte and the music may take to start;
+// the browser tests shorten them through window.quorvaneLimits.
+const Limits = { stallMs: 20000, musicMs: 15000, ...window.quorvaneLimits };
+// Keys that move between controls or change modifiers: they do not end the show.
+const NavigationKeys = new Set(['Tab', 'Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock',
+  'ScrollLock', 'Fn', 'F11']);
 
-function showError(text) {
+const params = new URLSearchParams(location.search);
+const headless = params.has('shot') || params.has('bench');
+const withSound = !params.has('nosound') && !headless;
+const CoreFiles = ['quorvane.wasm', 'qvane.dat'];
+const SoundFiles = ['qvane.mod', ...WorkletFiles];
+
+const element = (id) => document.getElementById(id);
+const canvas = element('show');
+const stage = element('stage');
+const progressLine = element('progress');
+const chooser = element('section');
+const fitChooser = element('fit');
+
+// What the browser tests read; picture: what the canvas shows ('none',
+// 'loading', 'poster', 'show').
+const state = { phase: 'loading', picture: 'none', error: null, musicDuration: null, musicPosition: null, musicAt: null, presenter: null };
+window.quorvane = state;
+
+let show;            // the WebAssembly module's instance
+let loadedMemory;    // the show's memory once loaded: every run starts from it
+let startMemory;     // { from, start, bytes }: the memory at the start of the live part last run up to
+let runUp = null;    // { from, done, replaced }: the run-up under way
+let lastPlay = null;   // { withMusic, from } of the last start, for "Play again"
+let endWanted = false;
+let music = null;      // the AudioContext of the show playing with sound
+
+// ---- messages
+
+function showMessages(lines, { retry = false } = {}) {
+  const box = element('error');
+  box.textContent = lines.join('\n');
+  box.hidden = lines.length === 0;
+  element('recover').hidden = !retry;
+  state.error = lines.length ? box.textContent : null;
+}
+
+// A failure that leaves nothing to play: its message (with Retry where
+// trying again can help) and no loading picture beside it.
+function showFailure(text, retry = false) {
   state.phase = 'failed';
-  state.error = text;
-  document.body.classList.remove('playing', 'shot');
-  const box = document.getElementById('error');
-  box.textContent = text;
-  box.hidden = false;
-  document.getElementById('start').hidden = true;
+  document.body.classList.remove('playing', 'settled', 'shot');
+  showMessages([text], { retry });
+  element('start').hidden = true;
   progressLine.hidden = true;
+  if (state.picture === 'loading') {
+    state.presenter?.clear();
+    state.picture = 'none';
+  }
 }
 
 // An error the page did not expect still reaches the page.
-window.addEventListener('error', (event) => showError(`Quorvane failed: ${event.message}`));
-window.addEventListener('unhandledrejection', (event) => showError(`Quorvane failed: ${event.reason}`));
+window.addEventListener('error', (event) => showFailure(`Quorvane failed: ${event.message}`));
+window.addEventListener('unhandledrejection', (event) => showFailure(`Quorvane failed: ${event.reason}`));
 
 function nextPaint() {
   return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
 }
 
-// One data file with a progress line; names the file and the cause when it
-// does not arrive.
-async function fetchData(name) {
-  let response;
-  try {
-    response = await fetch(name);
-  } catch (error) {
-    throw new Error(`${name}: cannot be fetched (${error.message})`);
+// ---- downloads: every file once, all under one progress line
+
+const files = new Map();        // name -> bytes, once arrived
+const downloading = new Map();  // name -> promise of its bytes
+const received = new Map();     // name -> [bytes received, total or 0]
+let preparing = '';             // the loading step under way, beside the bytes
+
+function showProgress() {
+  if (state.phase !== 'loading') return;
+  let got = 0, total = 0, known = true;
+  for (const [bytes, size] of received.values()) {
+    got += bytes;
+    total += size;
+    if (!size) known = false;
   }
-  if (!response.ok) {
-    const cause = response.status === 404 ? 'not found on the server' : 'the server refused it';
-    throw new Error(`${name}: ${cause} (HTTP ${response.status} ${response.statusText})`);
-  }
-  const total = Number(response.headers.get('Content-Length')) || 0;
-  const reader = response.body.getReader();
-  const parts = [];
-  let received = 0;
-  for (;;) {
-    const { done, value } = await reader.read();
-    if (done) break;
-    parts.push(value);
-    received += value.length;
-    const kb = (n) => Math.round(n / 1024);
-    progressLine.textContent = total
-      ? `Loading ${name}: ${kb(received)} of ${kb(total)} kB`
-      : `Loading ${name}: ${kb(received)} kB`;
-  }
-  if (total && received !== total) throw new Error(`${name}: cut short (${received} of ${total} bytes arrived)`);
-  const bytes = new Uint8Array(received);
-  let at = 0;
-  for (const part of parts) {
-    bytes.set(part, at);
-    at += part.length;
-  }
-  return bytes;
+  const bytes = got === total && known ? '' : known ? `loading ${kB(got)} of ${kB(total)} kB` : `loading ${kB(got)} kB`;
+  progressLine.textContent = [preparing, bytes].filter(Boolean).join('; ') || 'Starting…';
 }
 
-let show;  // the WebAssembly module's instance
+function fetchFile(name) {
+  if (files.has(name)) return Promise.resolve(files.get(name));
+  if (!downloading.has(name)) {
+    received.set(name, [0, 0]);
+    const arriving = download(name, Limits.stallMs, (bytes, total) => {
+      received.set(name, [bytes, total]);
+      showProgress();
+    }).then((bytes) => {
+      files.set(name, bytes);
+      received.set(name, [bytes.length, bytes.length]);
+      return bytes;
+    }).finally(() => downloading.delete(name));
+    // Failures are read where the file is awaited, maybe later than it fails.
+    arriving.catch(() => {});
+    downloading.set(name, arriving);
+  }
+  return downloading.get(name);
+}
+
+// ---- the show's picture
 
 function present() {
-  if (!show._qv_take_new_frame()) return;
-  const first = show._qv_client_area() >> 1;
-  state.presenter.draw(show.HEAPU16.subarray(first, first + Width * Height));
+  if (!show._qv_take_new_frame()) return false;
+  const lines = canvas.height;
+  const first = (show._qv_client_area() >> 1) + (lines === Height ? 0 : ViewTop * Width);
+  state.presenter.draw(show.HEAPU16.subarray(first, first + Width * lines));
+  return true;
 }
 
-function fitToWindow() {
+function fitToStage() {
   if (document.body.classList.contains('shot')) return;
-  fitCanvas(canvas, window.innerWidth, window.innerHeight);
+  fitCanvas(canvas, stage.clientWidth, stage.clientHeight, fitChooser.value);
 }
 
-// "?from=": a section's name or a tick, read as "--from" reads it.
-function fromTick(text) {
-  const tickAt = show._malloc(4);
-  const textAt = show._malloc(text.length * 4 + 1);
-  show.stringToUTF8(text, textAt, text.length * 4 + 1);
-  const error = show.UTF8ToString(show._qv_parse_from(textAt, tickAt));
-  const tick = show.HEAPU32[tickAt >> 2];
-  show._free(textAt);
-  show._free(tickAt);
-  if (error) throw new Error(`?from=${text}: ${error}`);
-  return tick;
+function memoryCopy() {
+  return show.HEAPU8.slice(0, show._qv_memory_top());
 }
+
+// ---- loading
+
+async function loadShow() {
+  preparing = 'Preparing the show';
+  showProgress();
+  const steps = show._qv_loading_steps();
+  for (let step = 0; step < steps; ++step) {
+    const failure = show.UTF8ToString(show._qv_load_step(step));
+    if (present()) state.picture = 'loading';
+    if (failure) {
+      showFailure(failure);
+      return false;
+    }
+    preparing = `Preparing the sections (${step + 1} of ${steps})`;
+    showProgress();
+    await nextPaint();
+  }
+  preparing = '';
+  loadedMemory = memoryCopy();
+  state.memoryCopyBytes = loadedMemory.length;
+  return true;
+}
+
+// Downloads what is still missing and loads the show; Retry runs it again
+// after a download failed. Returns the texts of the sound's failures.
+async function load() {
+  state.phase = 'loading';
+  progressLine.hidden = false;
+  showMessages([]);
+  const wanted = withSound ? [...CoreFiles, ...SoundFiles] : CoreFiles;
+  const arriving = new Map(wanted.map((name) => [name, fetchFile(name)]));
+  showProgress();
+  try {
+    if (!show) {
+      const wasm = await arriving.get('quorvane.wasm');
+      if (typeof createQuorvane !== 'function') throw new Error('quorvane.js: did not load (see the browser\'s console)');
+      show = await createQuorvane({ wasmBinary: wasm });
+      show._qv_start_up();
+    }
+    if (!loadedMemory) show.FS.writeFile('qvane.dat', await arriving.get('qvane.dat'));
+  } catch (error) {
+    showFailure(error.message, true);
+    return null;
+  }
+  if (!loadedMemory && !(await loadShow())) return null;
+  if (!withSound) return [];
+  const sound = await Promise.allSettled(SoundFiles.map((name) => arriving.get(name)));
+  return sound.filter((result) => result.status === 'rejected').map((result) => result.reason.message);
+}
+
+// ---- the headless modes
 
 async function runShot(text) {
   if (!/^[0-9]{1,7}$/.test(text) || Number(text) > 1000000) throw new Error(`?shot=${text}: not a whole number from 0 to 1000000`);
   const tick = Number(text);
-  document.body.classList.add('shot');
-  canvas.style.width = `${Width}px`;
-  canvas.style.height = `${Height}px`;
   progressLine.textContent = `Computing the frame after tick ${tick}…`;
   await nextPaint();
   show._qv_shot(tick);
@@ -109,7 +200,7 @@ async function runShot(text) {
 }
 
 function benchTable(text) {
-  const table = document.getElementById('bench');
+  const table = element('bench');
   const lines = text.trim().split('\n');
   const note = lines.pop();
   const header = lines.shift().trim().split(/ {2,}/);
@@ -123,118 +214,298 @@ function benchTable(text) {
   state.benchText = text;
 }
 
-async function runBench() {
-  progressLine.textContent = 'Timing every frame of the show, headless…';
-  await nextPaint();
-  const text = show.UTF8ToString(show._qv_bench());
-  progressLine.textContent = 'The show drawn headless, one tick and one frame per step:';
-  benchTable(text);
-  const first = show._qv_bench_steps() >> 2;
-  state.benchSteps = Array.from(show.HEAPU32.subarray(first, first + 2 * show._qv_bench_step_count()));
+// Each run starts from the loaded show's memory, as the native bench's child
+// processes start from the loaded program; each step keeps its fastest time.
+async function runBench(text) {
+  if (!/^[0-9]{1,2}$/.test(text) || Number(text) < 1 || Number(text) > 20) throw new Error(`?repeat=${text}: not a whole number from 1 to 20`);
+  const repeat = Number(text);
+  let best = null;
+  for (let run = 1; run <= repeat; ++run) {
+    progressLine.textContent = `Timing every frame of the show, headless: run ${run} of ${repeat}…`;
+    await nextPaint();
+    show.HEAPU8.set(loadedMemory);
+    const first = show._qv_bench_run() >> 2;
+    const steps = show.HEAPU32.slice(first, first + 2 * show._qv_bench_step_count());
+    if (!best) best = steps;
+    for (let i = 1; i < steps.length; i += 2) best[i] = Math.min(best[i], steps[i]);
+  }
+  show.HEAPU8.set(loadedMemory);
+  const words = show._malloc(best.length * 4);
+  show.HEAPU32.set(best, words >> 2);
+  const table = show.UTF8ToString(show._qv_bench_table(words, best.length / 2, repeat));
+  show._free(words);
+  progressLine.textContent = `The show drawn headless, one tick and one frame per step (best of ${repeat}):`;
+  benchTable(table);
+  state.benchSteps = Array.from(best);
   state.phase = 'bench';
   document.title = 'bench done';
 }
 
-function playAgain() {
-  location.reload();
+// ---- the live show
+
+// "?from=" and the chooser: a section's name or a tick, read as "--from"
+// reads it.
+function fromTick(text) {
+  const tickAt = show._malloc(4);
+  const size = text.length * 4 + 1;
+  const textAt = show._malloc(size);
+  show.stringToUTF8(text, textAt, size);
+  const error = show.UTF8ToString(show._qv_parse_from(textAt, tickAt));
+  const tick = show.HEAPU32[tickAt >> 2];
+  show._free(textAt);
+  show._free(tickAt);
+  if (error) throw new Error(`?from=${text}: ${error}`);
+  return tick;
 }
 
-function endShow(music) {
+// The chooser on the section that starts at `tick`, or on a new entry for it.
+function choose(tick) {
+  const named = [...chooser.options].find((option) => fromTick(option.value) === tick);
+  if (named) {
+    chooser.value = named.value;
+    return;
+  }
+  const option = new Option(`tick ${tick}`, String(tick));
+  chooser.add(option);
+  chooser.value = option.value;
+}
+
+function endShow() {
   if (state.phase !== 'playing') return;
   state.phase = 'ended';
   if (music) stopMusic(music);
-  document.body.classList.remove('playing');
-  document.getElementById('report').textContent = show.UTF8ToString(show._qv_report());
-  document.getElementById('end').hidden = false;
+  music = null;
+  document.body.classList.remove('playing', 'settled');
+  element('report').textContent = `${show.UTF8ToString(show._qv_report())} — frames drawn per second`;
+  element('end').hidden = false;
+  element('start').hidden = false;
   progressLine.hidden = true;
+  element('again').focus();
 }
 
-async function play(moduleBytes, withSound, from) {
-  document.getElementById('start').hidden = true;
+// Back at the start buttons after the music failed: the show plays without it.
+function soundFailed(text) {
+  state.phase = 'ready';
+  document.body.classList.remove('playing', 'settled');
+  progressLine.hidden = true;
+  element('play').hidden = true;
+  element('start').hidden = false;
+  showMessages([text, 'The show can still play without sound.']);
+  element('play-silent').focus();
+}
+
+// Runs the show up to tick `from` from the loaded show's memory, in slices
+// so that the page responds meanwhile, and keeps the memory there: a start
+// from that tick then begins at once. The page runs it up as soon as a start
+// is chosen, before "Play"; choosing another start abandons it.
+function prepareStart(from) {
+  if (startMemory?.from === from) return Promise.resolve();
+  if (runUp?.from === from) return runUp.done;
+  if (runUp) runUp.replaced = true;
+  const job = { from, replaced: false };
+  runUp = job;
+  job.done = (async () => {
+    show.HEAPU8.set(loadedMemory);
+    while (!show._qv_run_up(from, RunUpSliceMs)) {
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      // Another run-up took the memory over.
+      if (job.replaced) return;
+    }
+    startMemory = { from, start: show._qv_live_start(), bytes: memoryCopy() };
+    runUp = null;
+  })();
+  return job.done;
+}
+
+// The chooser's start, run up to ahead of "Play".
+function prepareChosen() {
+  if (!['preparing', 'ready', 'ended'].includes(state.phase)) return;
+  let from;
+  try {
+    from = fromTick(chooser.value);
+  } catch {
+    return;
+  }
+  prepareStart(from).catch((error) => showFailure(error.message));
+}
+
+// The show from tick `from`, with the music when `context` is given (made
+// inside the click: a browser starts sound only after a gesture).
+async function play(context, from) {
+  lastPlay = { withMusic: context !== null, from };
+  const player = context ? loadMusicPlayer(context, files) : null;
+  for (const id of ['start', 'end', 'recover']) element(id).hidden = true;
+  showMessages([]);
+  state.phase = 'starting';
+  progressLine.hidden = false;
   progressLine.textContent = from > 0 ? `Running the show up to tick ${from}…` : 'Starting…';
-  await nextPaint();
-  // The ticks before `from` run first; the music then starts where they end.
-  const start = show._qv_start(from);
-  let music = null;
+  await prepareStart(from);
+  show.HEAPU8.set(startMemory.bytes);
+  const start = startMemory.start;
   let clockStart = performance.now();
-  if (withSound) {
+  if (context) {
     progressLine.textContent = 'Starting the music…';
     try {
-      const started = await startMusic(moduleBytes, start / TickRate, (seconds) => { state.musicPosition = seconds; });
-      music = started.player;
+      const started = await startMusic(context, player, files.get('qvane.mod'), start / TickRate, Limits.musicMs,
+        (seconds, at) => {
+          state.musicPosition = seconds;
+          state.musicAt = at;
+        });
       state.musicDuration = started.duration;
-      // The music reached `position` at `at`; the show's tick `start` is
-      // due when the music reaches start / 60 s.
-      clockStart = started.at + Math.max(0, start / TickRate - started.position) * 1000;
+      // The music is heard at `position` at `at`; the show's tick `start` is
+      // due when it reaches the start (wrapped into the music's length, as
+      // the worklet wraps it).
+      const target = started.duration > 0 ? (start / TickRate) % started.duration : 0;
+      clockStart = started.at + (target - started.position) * 1000;
     } catch (error) {
-      showError(`qvane.mod: ${error.message}`);
+      stopMusic(context);
+      soundFailed(error.message);
       return;
     }
+    music = context;
   }
   show._qv_start_clock(Math.floor(clockStart) >>> 0);
   state.phase = 'playing';
+  state.picture = 'show';
+  endWanted = false;
+  progressLine.hidden = true;
   document.body.classList.add('playing');
-  let endWanted = false;
-  window.addEventListener('keydown', () => { endWanted = true; }, { once: true });
+  setTimeout(() => document.body.classList.add('settled'), SettleMs);
   const pass = () => {
     if (state.phase !== 'playing') return;
-    const over = show._qv_pass(Math.floor(performance.now()) >>> 0);
+    const now = performance.now();
+    if (music) keepInStep(now);
+    const over = show._qv_pass(Math.floor(now) >>> 0);
+    if (music) state.inStep = { tick: show._qv_tick(), heard: state.musicNow() };
     present();
-    if (over || endWanted) endShow(music);
+    if (over || endWanted) endShow();
     else requestAnimationFrame(pass);
   };
   requestAnimationFrame(pass);
 }
 
-async function main() {
-  window.addEventListener('resize', fitToWindow);
-  document.addEventListener('fullscreenchange', fitToWindow);
-  document.getElementById('fullscreen').addEventListener('click', () => {
-    document.documentElement.requestFullscreen().catch((error) => showError(`Fullscreen refused: ${error.message}`));
+// The clock follows the music: where the picture leads or trails what the
+// speakers play by more than InStepSeconds, the clock starts again so that
+// the next tick falls due when the music reaches it. The first position
+// reported can be off by a fraction of a second while the audio output
+// starts, and the two clocks drift apart slowly.
+function keepInStep(now) {
+  const duration = state.musicDuration;
+  if (!(duration > 0)) return;
+  const heard = state.musicPosition + (now - state.musicAt) / 1000;
+  const lead = show._qv_tick() / TickRate - heard;
+  const ahead = (((lead % duration) + 1.5 * duration) % duration) - duration / 2;
+  if (Math.abs(ahead) > InStepSeconds) show._qv_start_clock(Math.floor(now + ahead * 1000) >>> 0);
+}
+
+// The music's position heard now; with state.inStep, the show's tick and
+// the music heard as the last frame was drawn: for the tests.
+state.musicNow = () => (state.musicAt === null ? null : state.musicPosition + (performance.now() - state.musicAt) / 1000);
+
+function startClicked(withMusic) {
+  let from;
+  try {
+    from = fromTick(chooser.value);
+  } catch (error) {
+    showMessages([error.message]);
+    return;
+  }
+  const context = withMusic ? openMusic() : null;
+  play(context, from).catch((error) => showFailure(error.message));
+}
+
+function wireControls() {
+  const stored = localStorage.getItem('quorvane-fit');
+  if ([...fitChooser.options].some((option) => option.value === stored)) fitChooser.value = stored;
+  fitChooser.addEventListener('change', () => {
+    localStorage.setItem('quorvane-fit', fitChooser.value);
+    fitToStage();
   });
-  document.getElementById('again').addEventListener('click', playAgain);
-  fitToWindow();
+  new ResizeObserver(fitToStage).observe(stage);
 
-  if (typeof WebAssembly !== 'object') throw new Error('This browser has no WebAssembly: the show cannot run here.');
-  state.presenter = createPresenter(canvas, params.has('canvas2d'));
-  if (!state.presenter) throw new Error('This browser gives the page no canvas to draw on (neither WebGL nor 2D).');
+  const fullscreen = element('fullscreen');
+  const label = () => { fullscreen.textContent = document.fullscreenElement ? 'Leave fullscreen' : 'Enter fullscreen'; };
+  document.addEventListener('fullscreenchange', label);
+  fullscreen.addEventListener('click', () => {
+    const change = document.fullscreenElement ? document.exitFullscreen() : document.documentElement.requestFullscreen();
+    change.catch((error) => showMessages([`Fullscreen refused: ${error.message}`]));
+  });
 
-  show = await createQuorvane();
-  const withSound = !params.has('nosound') && !params.has('shot') && !params.has('bench');
-  // The show's own messages name a damaged archive and the cause; the
-  // page's name a file that did not arrive.
-  const data = await fetchData('qvane.dat');
-  show.FS.writeFile('qvane.dat', data);
-  progressLine.textContent = 'Loading the sections…';
-  await nextPaint();
-  const failure = show.UTF8ToString(show._qv_load());
-  present();
-  if (failure) throw new Error(failure);
+  // Any key but the navigation keys, or a click or tap on the picture, ends
+  // the show, as a key or the close box ends the native window's. A button
+  // over the picture keeps its own Enter and Space.
+  window.addEventListener('keydown', (event) => {
+    if (state.phase !== 'playing' || NavigationKeys.has(event.key)) return;
+    if (event.target.closest?.('button') && (event.key === 'Enter' || event.key === ' ')) return;
+    endWanted = true;
+  });
+  stage.addEventListener('click', (event) => {
+    if (state.phase === 'playing' && !event.target.closest('#playbar')) endWanted = true;
+  });
 
+  chooser.addEventListener('change', prepareChosen);
+  element('play').addEventListener('click', () => startClicked(true));
+  element('play-silent').addEventListener('click', () => startClicked(false));
+  element('again').addEventListener('click', () => {
+    play(lastPlay.withMusic ? openMusic() : null, lastPlay.from).catch((error) => showFailure(error.message));
+  });
+  element('retry').addEventListener('click', () => {
+    element('recover').hidden = true;
+    ready().catch((error) => showFailure(error.message));
+  });
+}
+
+// Loads what is missing, then offers the start buttons (or runs the headless
+// mode asked for).
+async function ready() {
+  const soundFailures = await load();
+  if (soundFailures === null) return;
   if (params.has('shot')) return runShot(params.get('shot'));
-  if (params.has('bench')) return runBench();
+  if (params.has('bench')) return runBench(params.get('repeat') ?? '1');
 
-  const moduleBytes = withSound ? await fetchData('qvane.mod') : null;
-  const chooser = document.getElementById('section');
+  show._qv_poster();
+  present();
+  state.picture = 'poster';
+  const notes = [];
   if (params.has('from')) {
-    const named = [...chooser.options].find((option) => option.value === params.get('from'));
-    if (named) chooser.value = named.value;
-    else {
-      const option = new Option(`tick ${params.get('from')}`, params.get('from'));
-      chooser.add(option);
-      chooser.value = option.value;
+    try {
+      choose(fromTick(params.get('from')));
+    } catch (error) {
+      chooser.value = 'title';
+      notes.push(error.message);
     }
   }
-  const fromText = () => chooser.value;
-  state.sectionTick = fromTick;
-  state.tick = () => show._qv_tick();
-  fromTick(fromText());
-  document.getElementById('play').hidden = !withSound;
-  document.getElementById('play').addEventListener('click', () => play(moduleBytes, true, fromTick(fromText())));
-  document.getElementById('play-silent').addEventListener('click', () => play(null, false, fromTick(fromText())));
-  progressLine.textContent = withSound ? 'Ready.' : 'Ready (without sound).';
-  document.getElementById('start').hidden = false;
+  const silent = !withSound || soundFailures.length > 0;
+  if (soundFailures.length) notes.push(...soundFailures, 'The show can still play without sound.');
+  showMessages(notes, { retry: soundFailures.length > 0 });
+  element('play').hidden = silent;
+  element('start').hidden = false;
+  // The run-up to the chosen start comes first, so that "Play" after
+  // "Ready." starts at once; the buttons work meanwhile.
+  state.phase = 'preparing';
+  const from = fromTick(chooser.value);
+  progressLine.textContent = `Running the show up to its start at ${chooser.selectedOptions[0].text}…`;
+  await prepareStart(from);
+  if (state.phase !== 'preparing') return;
+  progressLine.textContent = silent ? 'Ready (without sound).' : 'Ready.';
   state.phase = 'ready';
 }
 
-main().catch((error) => showError(error.message));
+async function main() {
+  if (headless) {
+    document.body.classList.add('shot');
+    if (params.has('shot')) canvas.height = Height;
+    canvas.style.width = `${canvas.width}px`;
+    canvas.style.height = `${canvas.height}px`;
+  }
+  wireControls();
+  fitToStage();
+  if (typeof WebAssembly !== 'object') throw new Error('This browser has no WebAssembly: the show cannot run here.');
+  state.presenter = createPresenter(canvas, params.has('canvas2d'));
+  if (!state.presenter) throw new Error('This browser gives the page no canvas to draw on (neither WebGL nor 2D).');
+  state.tick = () => show._qv_tick();
+  state.sectionTick = fromTick;
+  await ready();
+}
+
+main().catch((error) => showFailure(error.message));

@@ -1,8 +1,12 @@
 // The show's entry points that the page's script calls. The page fetches the
-// data into the in-memory file system, then loads the show here; the live
-// show runs one clock pass per animation frame, and the headless modes
-// (?shot, ?bench) run the native driver's steps in one call.
+// data into the in-memory file system, then loads the show here one step per
+// call, drawing between them; the live show runs one clock pass per animation
+// frame, and the headless modes (?shot, ?bench) run the native driver's steps
+// in one call. The page keeps a copy of the memory below qv_memory_top() once
+// the show is loaded and puts it back to play again or time another run: the
+// page's counterpart of the native bench's child processes.
 #include <emscripten/emscripten.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -19,6 +23,7 @@
 #include "shell/long_options.h"
 #include "shell/shot_driver.h"
 #include "shell/tick_clock.h"
+#include "show/intro.h"
 #include "show/state.h"
 #include "web/client_area.h"
 
@@ -32,8 +37,12 @@ std::string Answer;
 shell::TickAccount Clock{};
 std::uint32_t LiveTickBase = 0;
 std::uint32_t LiveFrameBase = 0;
-std::vector<shell::StepTime> BenchSteps;
 std::vector<std::uint32_t> BenchWords;
+
+// Where the run-up to the live show's start stands. Part of the memory the
+// page puts back before each start, so every start begins unbegun.
+bool RunUpBegun = false;
+std::uint32_t RunUpReached = 0;
 
 const char* Give(std::string text) {
   Answer = std::move(text);
@@ -46,17 +55,31 @@ void DiscardFrame(const Rgb565*, std::int32_t) {}
 
 extern "C" {
 
-// The start-up and the loading phase, as the native show runs them: the
-// loading picture reaches the client area, and a missing or damaged asset
-// gives the native message. Returns an empty text or that message.
-EMSCRIPTEN_KEEPALIVE const char* qv_load() {
+// The start-up, as the native show runs it before its loading phase.
+EMSCRIPTEN_KEEPALIVE void qv_start_up() {
   frame::MmxAvailable = platform::MmxAvailable();
   frame::LetterboxMode = false;
   frame::ViewBase = nullptr;
   frame::InitFrameBuffer();
   frame::SetBlitSink(web::ClientAreaSink);
   shell::StartSubsystems();
-  return Give(shell::LoadShow());
+}
+
+EMSCRIPTEN_KEEPALIVE int qv_loading_steps() { return shell::LoadingSteps; }
+
+// One step of the loading phase: the intro's step puts the loading picture in
+// the client area; a missing or damaged asset gives the native message.
+// Returns an empty text or that message.
+EMSCRIPTEN_KEEPALIVE const char* qv_load_step(int step) { return Give(shell::LoadShowStep(step)); }
+
+// The show's title picture in the client area: what the page shows once the
+// show is ready to play.
+EMSCRIPTEN_KEEPALIVE void qv_poster() { web::ClientAreaSink(show::ShowTitleImage, frame::ViewLines); }
+
+// The end of the memory in use: the static data, the stack and the heap up
+// to its break. Everything the show keeps lies below it.
+EMSCRIPTEN_KEEPALIVE std::uint32_t qv_memory_top() {
+  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(sbrk(0)));
 }
 
 // "--from"'s reading of a section name or tick: an empty text and the tick,
@@ -68,27 +91,41 @@ EMSCRIPTEN_KEEPALIVE const char* qv_parse_from(const char* text, std::uint32_t* 
   return Give(std::move(error));
 }
 
-// The live show from tick `from`: the ticks before it run headless (the
-// client area keeps the loading picture). Returns the live show's first
-// tick, where the music starts; qv_start_clock then starts the clock.
-EMSCRIPTEN_KEEPALIVE std::uint32_t qv_start(std::uint32_t from) {
-  shell::PrepareShow();
-  std::uint32_t reached = 0;
+// The live show from tick `from`, run up to in slices of about sliceMs so
+// that the page stays responsive between calls: the ticks before it run
+// headless (the client area keeps what it showed), each call going on from
+// where the last stopped, exactly as one run-up would. Returns 1 once the
+// live show's first tick is reached (qv_live_start then gives it, and
+// qv_start_clock starts the clock), else 0.
+EMSCRIPTEN_KEEPALIVE int qv_run_up(std::uint32_t from, double sliceMs) {
   const std::uint32_t to = std::min(from, shell::ShowEndTick);
-  if (to > 0) {
-    shell::EnableShow();
-    frame::SetBlitSink(nullptr);
-    reached = shell::RunUp(to);
-    frame::SetBlitSink(web::ClientAreaSink);
+  const double deadline = emscripten_get_now() + sliceMs;
+  const shell::StopWanted stop = [deadline] { return emscripten_get_now() >= deadline; };
+  if (!RunUpBegun) {
+    RunUpBegun = true;
+    shell::PrepareShow();
+    if (to > 0) {
+      shell::EnableShow();
+      frame::SetBlitSink(nullptr);
+      RunUpReached = shell::RunUp(to, stop);
+    }
+  } else if (RunUpReached < to) {
+    RunUpReached = shell::RunUpFrom(RunUpReached, to, stop);
   }
+  if (RunUpReached < to) return 0;
+  frame::SetBlitSink(web::ClientAreaSink);
   LiveFrameBase = frame::FrameCount.load(std::memory_order_relaxed);
   LiveTickBase = shell::TickCount.load(std::memory_order_relaxed);
   shell::EnableShow();
-  return reached;
+  return 1;
 }
 
-// Starts the clock at nowMs: with the music, once it plays, so that the
-// show's ticks keep in step with it.
+// The live show's first tick, where the music starts.
+EMSCRIPTEN_KEEPALIVE std::uint32_t qv_live_start() { return RunUpReached; }
+
+// Starts the clock at nowMs, no tick run yet: with the music, where it is
+// heard to reach the live show's start; the page starts it again whenever
+// the picture has drifted from the music.
 EMSCRIPTEN_KEEPALIVE void qv_start_clock(std::uint32_t nowMs) { shell::StartTickAccount(Clock, nowMs); }
 
 // One pass of the clock: the ticks that fell due by nowMs, then one frame.
@@ -126,29 +163,34 @@ EMSCRIPTEN_KEEPALIVE void qv_shot(std::uint32_t tick) {
   });
 }
 
-// "--bench"'s table: the whole show headless, timed step by step. The steps
-// stay for qv_bench_steps.
-EMSCRIPTEN_KEEPALIVE const char* qv_bench() {
+// One timed run of the whole show headless, one tick and one frame per step,
+// as "--bench" times it: section index and nanoseconds per step, two 32-bit
+// words each, qv_bench_step_count() steps.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* qv_bench_run() {
   frame::SetBlitSink(DiscardFrame);
   shell::PrepareShow();
   shell::EnableShow();
-  BenchSteps = shell::TimeShow(shell::ShowEndTick);
-  // The browser's timer steps by 5 us, about one copy's time: the yardstick
-  // times its copies a hundred at a time.
-  return Give(shell::BenchTable(shell::SummariseSteps(BenchSteps), shell::ViewMemcpySeconds(40, 100), 1));
-}
-
-// The last bench's steps, one after another: section index and nanoseconds,
-// two 32-bit words each.
-EMSCRIPTEN_KEEPALIVE const std::uint32_t* qv_bench_steps() {
   BenchWords.clear();
-  for (const shell::StepTime& step : BenchSteps) {
+  for (const shell::StepTime& step : shell::TimeShow(shell::ShowEndTick)) {
     BenchWords.push_back(step.Section);
     BenchWords.push_back(step.Nanoseconds);
   }
   return BenchWords.data();
 }
 
-EMSCRIPTEN_KEEPALIVE std::uint32_t qv_bench_step_count() { return static_cast<std::uint32_t>(BenchSteps.size()); }
+EMSCRIPTEN_KEEPALIVE std::uint32_t qv_bench_step_count() { return static_cast<std::uint32_t>(BenchWords.size() / 2); }
+
+// "--bench"'s table from `count` steps in qv_bench_run's layout (the page
+// keeps each step's fastest of `repeat` runs).
+EMSCRIPTEN_KEEPALIVE const char* qv_bench_table(const std::uint32_t* words, std::uint32_t count, std::int32_t repeat) {
+  std::vector<shell::StepTime> steps(count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    steps[i].Section = static_cast<std::uint8_t>(std::min<std::uint32_t>(words[2 * i], shell::SectionCount - 1));
+    steps[i].Nanoseconds = words[2 * i + 1];
+  }
+  // The browser's timer steps by 5 us, about one copy's time: the yardstick
+  // times its copies a hundred at a time.
+  return Give(shell::BenchTable(shell::SummariseSteps(steps), shell::ViewMemcpySeconds(40, 100), repeat));
+}
 
 }  // extern "C"

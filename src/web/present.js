@@ -1,10 +1,14 @@
-// Presentation of the 640 x 480 RGB565 client area on the page's canvas.
-// With WebGL the frame goes up as it is, a texture of type
+// Presentation of the RGB565 client area on the page's canvas: during the
+// show the 640 x 360 view (lines 60..419; the black bands belong to the
+// native 640 x 480 window only), for ?shot the whole 640 x 480 client area.
+// With WebGL the lines go up as they are, a texture of type
 // UNSIGNED_SHORT_5_6_5 drawn with nearest filtering by one draw call; without
-// it, a 2D canvas takes the frame converted to RGBA through a table.
+// it, a 2D canvas takes them converted to RGBA through a table. The canvas is
+// as high as the lines shown.
 
 export const Width = 640;
 export const Height = 480;
+export const ViewTop = 60;
 
 const VertexShader = `
 attribute vec2 corner;
@@ -30,6 +34,7 @@ function compile(gl, type, source) {
 }
 
 function webglPresenter(canvas) {
+  const lines = canvas.height;
   // The drawing buffer is kept so that the picture can be read back (tests,
   // screenshots) after it is composited.
   const gl = canvas.getContext('webgl', { alpha: false, antialias: false, preserveDrawingBuffer: true });
@@ -53,13 +58,17 @@ function webglPresenter(canvas) {
   gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
   gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
   gl.pixelStorei(gl.UNPACK_ALIGNMENT, 2);
-  gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGB, Width, Height, 0, gl.RGB, gl.UNSIGNED_SHORT_5_6_5, null);
-  gl.viewport(0, 0, Width, Height);
+  gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGB, Width, lines, 0, gl.RGB, gl.UNSIGNED_SHORT_5_6_5, null);
+  gl.viewport(0, 0, Width, lines);
   return {
     kind: 'webgl',
     draw(pixels) {
-      gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, Width, Height, gl.RGB, gl.UNSIGNED_SHORT_5_6_5, pixels);
+      gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, Width, lines, gl.RGB, gl.UNSIGNED_SHORT_5_6_5, pixels);
       gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+    },
+    clear() {
+      gl.clearColor(0, 0, 0, 1);
+      gl.clear(gl.COLOR_BUFFER_BIT);
     },
   };
 }
@@ -80,7 +89,7 @@ function rgbaTable() {
 function canvas2dPresenter(canvas) {
   const context = canvas.getContext('2d', { alpha: false });
   if (!context) return null;
-  const image = context.createImageData(Width, Height);
+  const image = context.createImageData(Width, canvas.height);
   const words = new Uint32Array(image.data.buffer);
   const table = rgbaTable();
   return {
@@ -88,6 +97,10 @@ function canvas2dPresenter(canvas) {
     draw(pixels) {
       for (let i = 0; i < words.length; ++i) words[i] = table[pixels[i]];
       context.putImageData(image, 0, 0);
+    },
+    clear() {
+      context.fillStyle = '#000';
+      context.fillRect(0, 0, canvas.width, canvas.height);
     },
   };
 }
@@ -102,12 +115,18 @@ export function createPresenter(canvas, prefer2d) {
   return canvas2dPresenter(canvas);
 }
 
-// The largest whole factor by which the picture fits the box, counted in
-// device pixels so that every frame pixel becomes a square of whole pixels.
-export function fitCanvas(canvas, boxWidth, boxHeight) {
+// The canvas's size on the page: as large as the box allows. "crisp" takes
+// the largest whole factor of the canvas in device pixels when one fits, so
+// that every frame pixel becomes a square of whole pixels (and fills the
+// box where it is a multiple, as 1280 x 720 and 1920 x 1080 are), else the
+// largest size with square pixels kept sharp; "smooth" fills the box and
+// lets the browser filter. Returns the factor in device pixels.
+export function fitCanvas(canvas, boxWidth, boxHeight, fit) {
   const ratio = window.devicePixelRatio || 1;
-  const factor = Math.max(1, Math.floor(Math.min((boxWidth * ratio) / Width, (boxHeight * ratio) / Height)));
-  canvas.style.width = `${(Width * factor) / ratio}px`;
-  canvas.style.height = `${(Height * factor) / ratio}px`;
+  const largest = Math.min((boxWidth * ratio) / canvas.width, (boxHeight * ratio) / canvas.height);
+  const factor = fit === 'crisp' && largest >= 1 ? Math.floor(largest) : largest;
+  canvas.style.width = `${(canvas.width * factor) / ratio}px`;
+  canvas.style.height = `${(canvas.height * factor) / ratio}px`;
+  canvas.style.imageRendering = fit === 'crisp' ? 'pixelated' : 'auto';
   return factor;
 }

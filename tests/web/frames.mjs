@@ -20,7 +20,8 @@ export function nativeFrame(png) {
   return toRgb565(rgb, 3);
 }
 
-// The page's canvas as drawn, copied through a 2D canvas.
+// The page's canvas as drawn, copied through a 2D canvas: 640 x 480 for
+// ?shot, the 640 x 360 view otherwise.
 export async function pageFrame(page) {
   const rgba = await page.evaluate(() => {
     const shown = document.getElementById('show');

@@ -1,11 +1,19 @@
 // The page in headless Chromium against the native program: ?shot frames
-// equal to "--shot" pixel for pixel, the live show from its buttons, the
-// music in the worklet, and the message for a damaged archive.
+// equal to "--shot" pixel for pixel; the live show from its buttons, fitted
+// to the window, ended by a key or a click and played again; the music in
+// the worklet in step with the picture from any start; and each failure
+// (damaged, missing, stalled or cut files, a broken music player, a bad
+// ?from=) named on the page beside what still works; the compressed files
+// as scripts/web --serve sends them.
 // Usage: node page_test.mjs BUILD_WEB_DIR NATIVE_PROGRAM DATA_DIR
-// QV_WEB_SHOTS="TICK ..." replaces the ticks compared; QV_WEB_SCREENSHOT=FILE
-// keeps a screenshot of the page playing the water section.
-import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync, mkdirSync, copyFileSync } from 'node:fs';
+// QV_WEB_SHOTS="TICK ..." replaces the ticks compared; QV_WEB_SCREENSHOTS=DIR
+// keeps screenshots of the playing page at 1280 x 720, 1920 x 1080 and
+// 390 x 844.
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync, mkdirSync } from 'node:fs';
+import { request } from 'node:http';
+import { createServer as createNetServer } from 'node:net';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { closeBrowser, launchBrowser } from './browser.mjs';
@@ -13,6 +21,8 @@ import { firstDifference, nativeFrame, pageFrame } from './frames.mjs';
 import { startServer } from './page_server.mjs';
 
 const [buildWeb, nativeProgram, dataDir] = process.argv.slice(2).map((arg) => resolve(arg));
+const sourceDir = resolve(new URL('.', import.meta.url).pathname, '../../src/web');
+const screenshots = process.env.QV_WEB_SCREENSHOTS ? resolve(process.env.QV_WEB_SCREENSHOTS) : null;
 const ShotTicks = (process.env.QV_WEB_SHOTS || '300 2000 5850 6500 8000 11000 14000 18000 19304')
   .split(/\s+/).filter(Boolean).map(Number);
 const work = mkdtempSync(join(tmpdir(), 'quorvane-web-test-'));
@@ -24,15 +34,19 @@ function check(ok, what) {
   if (!ok) failures += 1;
 }
 
-// Every page opened is watched for errors in its console.
+// Every page opened is watched for errors in its console; a test that
+// provokes one says which (a missing file's 404, say).
 const consoleErrors = [];
-async function openPage(browser, path, { countAudio = false } = {}) {
+async function openPage(browser, path, { countAudio = false, limits = null, expectErrors = null, viewport = null } = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 1024 });
+  await page.setViewport(viewport ?? { width: 1280, height: 1024 });
   page.on('console', (message) => {
-    if (message.type() === 'error') consoleErrors.push(`${path}: ${message.text()}`);
+    if (message.type() === 'error' && !(expectErrors && expectErrors.test(message.text()))) {
+      consoleErrors.push(`${path}: ${message.text()}`);
+    }
   });
   page.on('pageerror', (error) => consoleErrors.push(`${path}: ${error.message}`));
+  if (limits) await page.evaluateOnNewDocument((given) => { window.quorvaneLimits = given; }, limits);
   if (countAudio) {
     await page.evaluateOnNewDocument(() => {
       window.audioContextsMade = 0;
@@ -54,6 +68,44 @@ async function waitPhase(page, phases, timeout = 120000) {
   return page.evaluate(() => window.quorvane.phase);
 }
 
+// What the page shows beside the picture: phase, message, which buttons are
+// visible, the chooser's choice and what the canvas shows.
+function pageState(page) {
+  return page.evaluate(() => {
+    const shown = (id) => document.getElementById(id).offsetParent !== null;
+    return {
+      phase: window.quorvane.phase, error: window.quorvane.error ?? '', picture: window.quorvane.picture,
+      play: shown('play'), silent: shown('play-silent'), retry: shown('retry'), chooser: shown('section') ? document.getElementById('section').value : null,
+      progress: shown('progress') ? document.getElementById('progress').textContent : '',
+    };
+  });
+}
+
+// Inside the page: clicks the button and returns the milliseconds until the
+// canvas first differs from what it showed before the click.
+function msUntilPictureChanges(page, button) {
+  return page.evaluate(async (id) => {
+    const shown = document.getElementById('show');
+    const copy = document.createElement('canvas');
+    copy.width = shown.width;
+    copy.height = shown.height;
+    const context = copy.getContext('2d', { willReadFrequently: true });
+    const picture = () => {
+      context.drawImage(shown, 0, 0);
+      return new Uint32Array(context.getImageData(0, 0, copy.width, copy.height).data.buffer);
+    };
+    const before = picture();
+    document.getElementById(id).click();
+    const started = performance.now();
+    for (;;) {
+      await new Promise((done) => requestAnimationFrame(done));
+      const now = picture();
+      if (now.some((pixel, i) => pixel !== before[i])) return performance.now() - started;
+      if (performance.now() - started > 10000) return Infinity;
+    }
+  }, button);
+}
+
 // The damaged archive: one byte flipped in the middle of the first member's
 // data, so that its CRC check fails.
 function damagedArchive() {
@@ -65,8 +117,20 @@ function damagedArchive() {
 }
 
 const damaged = damagedArchive();
-const server = await startServer(buildWeb, damaged);
+// A music player whose library never becomes ready: the page's time limit.
+const hangingLibrary = Buffer.from('export default () => new Promise(() => {});\n');
+const server = await startServer(buildWeb, {
+  damaged: { '/qvane.dat': damaged },
+  nomod: { '/qvane.mod': 'missing' },
+  badmod: { '/qvane.mod': Buffer.from('This is not a music module.\n'.repeat(64)) },
+  noworklet: { '/chiptune3/libopenmpt.worklet.js': 'missing' },
+  hangworklet: { '/chiptune3/libopenmpt.worklet.js': hangingLibrary },
+  stalldat: { '/qvane.dat': 'stall' },
+  stallmod: { '/qvane.mod': 'stall' },
+  cutdat: { '/qvane.dat': 'cut' },
+});
 const origin = `http://127.0.0.1:${server.address().port}`;
+const ShortLimits = { stallMs: 1500, musicMs: 3000 };
 const browser = await launchBrowser();
 try {
   // Exactness: the frames after the same ticks from both programs.
@@ -86,45 +150,66 @@ try {
     await page.close();
   }
 
-  // Live: the buttons start the show, the picture moves, a key ends it.
+  // Live: the buttons start the show, the picture moves and fills the
+  // window, navigation keys leave it running, a click on the picture ends
+  // it, "Play again" starts it again at once, a key ends it.
   {
-    const page = await openPage(browser, '/', { countAudio: true });
+    const page = await openPage(browser, '/', { countAudio: true, viewport: { width: 1280, height: 720 } });
     await waitPhase(page, ['ready', 'failed']);
-    // The page watches its own canvas: the loading picture, then each frame.
-    const changedAfter = await page.evaluate(async () => {
-      const shown = document.getElementById('show');
-      const copy = document.createElement('canvas');
-      copy.width = shown.width;
-      copy.height = shown.height;
-      const context = copy.getContext('2d', { willReadFrequently: true });
-      const picture = () => {
-        context.drawImage(shown, 0, 0);
-        return new Uint32Array(context.getImageData(0, 0, copy.width, copy.height).data.buffer);
-      };
-      const loading = picture();
-      document.getElementById('play-silent').click();
-      const started = performance.now();
-      for (;;) {
-        await new Promise((done) => requestAnimationFrame(done));
-        const now = picture();
-        if (now.some((pixel, i) => pixel !== loading[i])) return performance.now() - started;
-        if (performance.now() - started > 10000) return Infinity;
-      }
-    });
+    const atReady = await pageState(page);
+    check(atReady.picture === 'poster' && atReady.progress === 'Ready.',
+      `at ready the picture is the poster, not the loading picture (${atReady.picture}, "${atReady.progress}")`);
+    const changedAfter = await msUntilPictureChanges(page, 'play-silent');
     check(changedAfter <= 2000, `"Play without sound": the picture changes within 2 s (${Math.round(changedAfter)} ms)`);
     await waitPhase(page, ['playing', 'failed']);
-    await page.keyboard.press('Space');
+    // The view fills the window where a whole factor fits it exactly, and
+    // keeps its shape where none fits.
+    for (const [width, height, want] of [[1280, 720, [1280, 720]], [1920, 1080, [1920, 1080]], [390, 844, [390, 219.375]]]) {
+      await page.setViewport({ width, height });
+      await new Promise((done) => setTimeout(done, 300));
+      const box = await page.$eval('#show', (canvas) => { const r = canvas.getBoundingClientRect(); return [r.width, r.height]; });
+      check(Math.abs(box[0] - want[0]) < 1 && Math.abs(box[1] - want[1]) < 1,
+        `playing at ${width} x ${height}: the picture is ${box[0]} x ${box[1]} (want ${want[0]} x ${want[1]})`);
+      if (screenshots) await page.screenshot({ path: join(screenshots, `web-playing-${width}x${height}.png`) });
+    }
+    await page.setViewport({ width: 1280, height: 720 });
+    // The fullscreen button over the picture says what it does, and does it
+    // without ending the show.
+    const labels = [await page.$eval('#fullscreen', (button) => button.textContent)];
+    for (let i = 0; i < 2; ++i) {
+      await page.click('#fullscreen');
+      await new Promise((done) => setTimeout(done, 500));
+      labels.push(await page.$eval('#fullscreen', (button) => button.textContent));
+    }
+    check(labels.join(', ') === 'Enter fullscreen, Leave fullscreen, Enter fullscreen' && (await pageState(page)).phase === 'playing',
+      `the fullscreen button while playing: ${labels.join(', ')}; the show plays on`);
+    for (const key of ['Tab', 'Shift', 'Tab']) await page.keyboard.press(key);
+    await new Promise((done) => setTimeout(done, 300));
+    check((await pageState(page)).phase === 'playing', 'Tab and Shift leave the show running');
+    await page.mouse.click(640, 360);
     await waitPhase(page, ['ended', 'failed'], 10000);
     const report = await page.$eval('#report', (element) => (element.offsetParent ? element.textContent : ''));
-    check(/^aVERAGE:[0-9.]+ fPS$/.test(report), `a key ends the show and the report shows: "${report}"`);
+    const focused = await page.evaluate(() => document.activeElement?.id);
+    check(/^aVERAGE:[0-9.]+ fPS — frames drawn per second$/.test(report) && focused === 'again',
+      `a click on the picture ends the show; the report shows "${report}", focus on "${focused}"`);
+    const again = await page.evaluate(async () => {
+      const started = performance.now();
+      document.getElementById('again').click();
+      while (window.quorvane.phase !== 'playing') await new Promise((done) => setTimeout(done, 5));
+      return performance.now() - started;
+    });
+    check(again < 500, `"Play again" plays again without reloading in ${Math.round(again)} ms`);
+    await page.keyboard.press('Space');
+    await waitPhase(page, ['ended', 'failed'], 10000);
     check(await page.evaluate(() => window.audioContextsMade) === 0, '"Play without sound" makes no AudioContext');
     await page.close();
   }
 
-  // ?from=water: the pool.
+  // ?from=WATER: the chooser names the section, and the show starts in the pool.
   {
-    const page = await openPage(browser, '/?from=water');
+    const page = await openPage(browser, '/?from=WATER');
     await waitPhase(page, ['ready', 'failed']);
+    const chosen = (await pageState(page)).chooser;
     await page.click('#play-silent');
     await waitPhase(page, ['playing', 'failed'], 300000);
     await new Promise((done) => setTimeout(done, 1000));
@@ -136,29 +221,75 @@ try {
     execFileSync(nativeProgram, ['--shot', shots, String(where[1])], { cwd: dataDir, stdio: 'ignore' });
     const want = nativeFrame(join(shots, `${where[1]}.png`));
     let same = 0;
-    for (let y = 60; y < 420; ++y) {
-      for (let x = 240; x < 640; ++x) same += frame[y * 640 + x] === want[y * 640 + x] ? 1 : 0;
+    for (let y = 0; y < 360; ++y) {
+      for (let x = 240; x < 640; ++x) same += frame[y * 640 + x] === want[(y + 60) * 640 + x] ? 1 : 0;
     }
     const share = same / (360 * 400);
-    check(where[0] >= where[1] && where[0] < where[2] && share > 0.5,
-      `?from=water shows the pool: tick ${where[0]} in ${where[1]}..${where[2] - 1}, ` +
+    check(chosen === 'water' && where[0] >= where[1] && where[0] < where[2] && share > 0.5,
+      `?from=WATER: the chooser says "${chosen}"; the pool shows: tick ${where[0]} in ${where[1]}..${where[2] - 1}, ` +
       `${Math.round(share * 100)}% of it as --shot ${where[1]} draws it`);
-    await page.screenshot({ path: join(work, 'page.png') });
     await page.close();
   }
 
-  // The damaged archive: the page says what the native program says.
+  // Failures: each names the file and the cause, offers what still works,
+  // and leaves no loading picture beside the message.
   {
     const dir = join(work, 'damaged');
     mkdirSync(dir);
     writeFileSync(join(dir, 'qvane.dat'), damaged);
     const native = spawnSync(nativeProgram, ['--shot', join(work, 'none'), '0'], { cwd: dir, encoding: 'utf8' });
     const nativeMessage = native.stderr.trim().split('\n')[0];
-    const page = await openPage(browser, '/damaged/');
+    const page = await openPage(browser, '/case/damaged/');
     await waitPhase(page, ['failed', 'ready']);
-    const shown = await page.$eval('#error', (element) => (element.offsetParent ? element.textContent : ''));
-    check(native.status === 6 && /damaged/.test(nativeMessage) && shown === nativeMessage,
-      `a damaged qvane.dat: the page shows "${shown}", the native program "${nativeMessage}"`);
+    const seen = await pageState(page);
+    check(native.status === 6 && /damaged/.test(nativeMessage) && seen.error === nativeMessage && seen.picture !== 'loading',
+      `a damaged qvane.dat: the page shows "${seen.error}", the native program "${nativeMessage}"; the picture: ${seen.picture}`);
+    await page.close();
+  }
+  const failureCases = [
+    // [case and query, what the page must show, the console error it provokes]
+    ['nomod', /^qvane\.mod: not found on the server \(HTTP 404/, { silent: true, play: false }, /404/],
+    ['noworklet', /^chiptune3\/libopenmpt\.worklet\.js: not found on the server/, { silent: true, play: false }, /404/],
+    ['stallmod', /^qvane\.mod: no data arrived for 2 s after 64 kB: the download stalled/, { silent: true, play: false, retry: true }, null],
+    ['stalldat', /^qvane\.dat: no data arrived for 2 s after 64 kB: the download stalled/, { phase: 'failed', retry: true }, null],
+    ['cutdat', /^qvane\.dat: network error/, { phase: 'failed', retry: true }, /ERR_|network/i],
+  ];
+  for (const [name, message, offers, expectErrors] of failureCases) {
+    const page = await openPage(browser, `/case/${name}/`, { limits: ShortLimits, expectErrors });
+    // The loading picture shows while the music's download stalls.
+    let sawLoading = false;
+    while (!['ready', 'failed'].includes((await pageState(page)).phase)) {
+      sawLoading ||= (await pageState(page)).picture === 'loading';
+      await new Promise((done) => setTimeout(done, 50));
+    }
+    const seen = await pageState(page);
+    const offered = (offers.silent === undefined || seen.silent === offers.silent) && (offers.play === undefined || seen.play === offers.play) &&
+      (offers.retry === undefined || seen.retry === offers.retry) && (offers.phase === undefined || seen.phase === offers.phase);
+    check(message.test(seen.error) && offered && seen.picture !== 'loading' && (name !== 'stallmod' || sawLoading),
+      `${name}: "${seen.error.split('\n')[0]}"; ${seen.phase}, Play ${seen.play}, silent ${seen.silent}, Retry ${seen.retry}, picture ${seen.picture}` +
+      (name === 'stallmod' ? `, loading picture shown while waiting: ${sawLoading}` : ''));
+    if (offers.retry && seen.retry) {
+      await page.click('#retry');
+      await waitPhase(page, ['ready'], 60000).catch(() => {});
+      const after = await pageState(page);
+      check(after.phase === 'ready' && after.error === '' && after.play,
+        `${name}: Retry downloads it again and the page is ready with sound (${after.phase}, "${after.error}")`);
+    }
+    await page.close();
+  }
+  {
+    const page = await openPage(browser, '/?from=nowhere');
+    await waitPhase(page, ['ready', 'failed']);
+    const seen = await pageState(page);
+    check(seen.phase === 'ready' && /^\?from=nowhere: /.test(seen.error) && seen.play && seen.silent && seen.chooser === 'title',
+      `a bad ?from=: "${seen.error}" beside the buttons, the chooser at "${seen.chooser}"`);
+    await page.close();
+  }
+  {
+    const page = await browser.newPage();
+    await page.goto(`file://${join(buildWeb, 'index.html')}`);
+    const text = await page.$eval('#progress', (element) => element.textContent);
+    check(/must be served/.test(text) && /scripts\/web --serve/.test(text), `index.html opened from disk says: "${text.slice(0, 60)}…"`);
     await page.close();
   }
 } finally {
@@ -168,28 +299,120 @@ try {
 // Sound, with autoplay allowed so that the headless browser plays.
 const sounding = await launchBrowser({ autoplay: true });
 try {
-  const page = await openPage(sounding, '/', { countAudio: true });
-  await waitPhase(page, ['ready', 'failed']);
-  await page.click('#play');
-  await waitPhase(page, ['playing', 'failed'], 30000);
-  const duration = await page.evaluate(() => window.quorvane.musicDuration);
-  const shownDuration = `${Math.floor(duration / 60)}:${String(Math.floor(duration % 60)).padStart(2, '0')}`;
-  check(shownDuration === '5:26', `"Play": the worklet loads qvane.mod, ${duration} s long (${shownDuration})`);
-  const first = await page.evaluate(() => window.quorvane.musicPosition);
-  await new Promise((done) => setTimeout(done, 1500));
-  const later = await page.evaluate(() => window.quorvane.musicPosition);
-  check(later > (first ?? 0) + 0.5, `the music plays: ${first} s, then ${later} s`);
-  check(await page.evaluate(() => window.audioContextsMade) === 1, '"Play" makes one AudioContext');
-  await page.keyboard.press('Escape');
-  await waitPhase(page, ['ended', 'failed'], 10000);
-  await page.close();
+  {
+    const page = await openPage(sounding, '/', { countAudio: true });
+    await waitPhase(page, ['ready', 'failed']);
+    await page.click('#play');
+    await waitPhase(page, ['playing', 'failed'], 30000);
+    const duration = await page.evaluate(() => window.quorvane.musicDuration);
+    const shownDuration = `${Math.floor(duration / 60)}:${String(Math.floor(duration % 60)).padStart(2, '0')}`;
+    check(shownDuration === '5:26', `"Play": the worklet loads qvane.mod, ${duration} s long (${shownDuration})`);
+    const first = await page.evaluate(() => window.quorvane.musicPosition);
+    await new Promise((done) => setTimeout(done, 1500));
+    const later = await page.evaluate(() => window.quorvane.musicPosition);
+    check(later > (first ?? 0) + 0.5, `the music plays: ${first} s, then ${later} s`);
+    check(await page.evaluate(() => window.audioContextsMade) === 1, '"Play" makes one AudioContext');
+    await page.keyboard.press('Escape');
+    await waitPhase(page, ['ended', 'failed'], 10000);
+    await page.close();
+  }
+
+  // From a later start the picture moves at once and keeps in step with the
+  // music: the music is where the show's tick says it should be.
+  for (const section of ['landscape', 'water', 'space']) {
+    const page = await openPage(sounding, `/?from=${section}`);
+    await waitPhase(page, ['ready', 'failed']);
+    const changedAfter = await msUntilPictureChanges(page, 'play');
+    await waitPhase(page, ['playing', 'failed'], 30000);
+    await new Promise((done) => setTimeout(done, Math.max(0, 10000 - changedAfter)));
+    // Compared as the last frame was drawn: on a busy machine frames come
+    // seldom, and between two the tick stands while the music runs on.
+    const [{ tick, heard }, duration, from] = await page.evaluate((name) => [window.quorvane.inStep,
+      window.quorvane.musicDuration, window.quorvane.sectionTick(name)], section);
+    // The music loops: positions compare around its length.
+    const apart = ((tick / 60 - heard) % duration + 1.5 * duration) % duration - duration / 2;
+    check(changedAfter <= 2000 && Math.abs(apart) < 0.1 && tick > from + 9 * 60,
+      `"Play" from ${section}: the picture changes after ${Math.round(changedAfter)} ms; ~10 s in, tick ${tick} ` +
+      `(${(tick / 60).toFixed(2)} s) and the music at ${heard?.toFixed(2)} s are ${Math.round(apart * 1000)} ms apart`);
+    await page.keyboard.press('Escape');
+    await waitPhase(page, ['ended', 'failed'], 10000);
+    await page.close();
+  }
+
+  // A module libopenmpt cannot read, and a music player that never starts:
+  // the message, and the show without sound still offered.
+  for (const [name, message] of [['badmod', /^qvane\.mod: not a module libopenmpt can read/],
+    ['hangworklet', /^music_worklet\.js: the music player did not start within 3 s/]]) {
+    const page = await openPage(sounding, `/case/${name}/`, { limits: ShortLimits });
+    await waitPhase(page, ['ready', 'failed']);
+    await page.click('#play');
+    await page.waitForFunction(() => window.quorvane.error !== null, { timeout: 30000, polling: 100 });
+    const seen = await pageState(page);
+    check(message.test(seen.error) && seen.phase === 'ready' && !seen.play && seen.silent,
+      `${name}: "${seen.error.split('\n')[0]}"; ${seen.phase}, Play ${seen.play}, silent ${seen.silent}`);
+    await page.close();
+  }
 } finally {
   await closeBrowser(sounding);
   server.close();
 }
 
+// scripts/web --serve: the compressed copies with their Content-Encoding,
+// decoding to the files themselves, and the page ready through it.
+{
+  const port = await new Promise((resolve) => {
+    const probe = createNetServer().listen(0, '127.0.0.1', () => {
+      const { port: free } = probe.address();
+      probe.close(() => resolve(free));
+    });
+  });
+  const serving = spawn('python3', [join(sourceDir, 'serve.py'), buildWeb, String(port)], { stdio: 'ignore' });
+  try {
+    const get = (path, encoding) => new Promise((resolve, reject) => {
+      const asked = request({ host: '127.0.0.1', port, path, headers: { 'Accept-Encoding': encoding } }, (response) => {
+        const parts = [];
+        response.on('data', (part) => parts.push(part));
+        response.on('end', () => resolve({ coding: response.headers['content-encoding'], type: response.headers['content-type'], body: Buffer.concat(parts) }));
+      });
+      asked.on('error', reject);
+      asked.end();
+    });
+    for (let tries = 0; ; ++tries) {
+      try {
+        await get('/', 'identity');
+        break;
+      } catch (error) {
+        if (tries > 50) throw error;
+        await new Promise((done) => setTimeout(done, 100));
+      }
+    }
+    const sizes = [];
+    for (const file of ['quorvane.wasm', 'chiptune3/libopenmpt.worklet.js', 'qvane.dat']) {
+      const plain = readFileSync(join(buildWeb, file));
+      const br = await get(`/${file}`, 'gzip, deflate, br');
+      const gz = await get(`/${file}`, 'gzip');
+      const none = await get(`/${file}`, 'identity');
+      const ok = br.coding === 'br' && brotliDecompressSync(br.body).equals(plain) && gz.coding === 'gzip' &&
+        gunzipSync(gz.body).equals(plain) && none.coding === undefined && none.body.equals(plain);
+      sizes.push(`${file} ${Math.round(plain.length / 1024)} kB, br ${Math.round(br.body.length / 1024)}, gz ${Math.round(gz.body.length / 1024)}`);
+      check(ok, `serve.py: ${sizes.at(-1)} kB (${br.coding}, ${gz.coding}, ${none.coding ?? 'plain'}; ${br.type})`);
+    }
+    const viaServe = await launchBrowser();
+    try {
+      const page = await viaServe.newPage();
+      await page.goto(`http://127.0.0.1:${port}/`);
+      await page.waitForFunction(() => ['ready', 'failed'].includes(window.quorvane?.phase), { timeout: 120000, polling: 100 });
+      const seen = await page.evaluate(() => [window.quorvane.phase, window.quorvane.error]);
+      check(seen[0] === 'ready' && seen[1] === null, `the page served compressed by serve.py is ready (${seen[0]}${seen[1] ? `: ${seen[1]}` : ''})`);
+    } finally {
+      await closeBrowser(viaServe);
+    }
+  } finally {
+    serving.kill();
+  }
+}
+
 check(consoleErrors.length === 0, `no errors in the console${consoleErrors.length ? `: ${consoleErrors.join('; ')}` : ''}`);
-if (process.env.QV_WEB_SCREENSHOT) copyFileSync(join(work, 'page.png'), process.env.QV_WEB_SCREENSHOT);
 rmSync(work, { recursive: true, force: true });
 console.log(failures ? `${failures} web test(s) failed` : 'web tests passed');
 process.exit(failures ? 1 : 0);
