@@ -1,0 +1,82 @@
+# Helpers for the tests that play the live show through to its own end with
+# sound through SDL's disk audio driver and the show_times shim preloaded.
+# Sourced after x_session.sh; expects WORK_DIR and, once started, SHOW_PID.
+
+# start_timed_show [OPTION ...]: the show with sound into $WORK_DIR/audio.raw
+# and its times into $WORK_DIR/times; waits until its clock runs.
+start_timed_show() {
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK_DIR/audio.raw" SHOW_TIMES="$WORK_DIR/times" \
+    LD_PRELOAD="$SHOW_TIMES_SHIM" start_show "$@"
+  wait_for main_window 60 >/dev/null || fail "no window; stderr: $(cat "$WORK_DIR/stderr")"
+  wait_for clock_running 300 >/dev/null || fail "the show did not start; stderr: $(cat "$WORK_DIR/stderr")"
+}
+
+# The shim writes its times when the show's end asks for the report box.
+times_written() { [[ -s $WORK_DIR/times ]] && echo yes; }
+
+# event_time NAME: the time of the shim's first event NAME (clock, box).
+event_time() { awk -v name="$1" '$1 == name { print $2; exit }' "$WORK_DIR/times"; }
+
+# last_present_before_box: when the last view before the end was presented;
+# the main thread notices the end right after presenting it.
+last_present_before_box() { awk '$1 == "present" { last = $2 } $1 == "box" { print last; exit }' "$WORK_DIR/times"; }
+
+# presents_between FROM TO: the views presented in that span of wall time.
+presents_between() { awk -v from="$1" -v to="$2" '$1 == "present" && $2 >= from && $2 < to { ++n } END { print n + 0 }' "$WORK_DIR/times"; }
+
+# Resident memory of the program in kB.
+resident_kb() { awk '/^VmRSS:/ { print $2 }' /proc/"$SHOW_PID"/status; }
+
+# render_song: the whole song as openmpt123 renders it, at the show's stereo
+# separation, into $WORK_DIR/qvane.mod.raw (16-bit stereo at 44.1 kHz).
+render_song() {
+  openmpt123 --quiet --render --force --samplerate 44100 --no-float --dither 0 --stereo 50 \
+    --output-type raw "$WORK_DIR/qvane.mod" >/dev/null 2>&1
+}
+
+# first_sound_byte FILE [SKIP]: the offset of the first byte that is not zero
+# at or after byte SKIP (0 unless given), or nothing when all are zero.
+first_sound_byte() {
+  local skip=${2:-0} at
+  at=$(tail -c +$((skip + 1)) "$1" | cmp - /dev/zero 2>/dev/null | sed -n 's/.* byte \([0-9]*\),.*/\1/p')
+  [[ -n $at ]] && echo $((skip + at - 1))
+}
+
+# check_music START_TICK LEAST_SECONDS: the captured sound, from its first
+# sound on, is the song as rendered from the sample at START_TICK on (each
+# tick is 735 samples), for at least LEAST_SECONDS less the driver's buffer
+# of 1024 samples, and sample for sample within 2 (as the --from test
+# allows). A gap or a repeat anywhere shifts the rest of the sound and fails
+# the comparison. Prints what it found; sets MUSIC_SECONDS.
+check_music() {
+  local start_tick=$1 least=$2 played rendered length rendered_length worst
+  played=$(first_sound_byte "$WORK_DIR/audio.raw") || fail "the captured sound is silent"
+  rendered=$(first_sound_byte "$WORK_DIR/qvane.mod.raw" $((start_tick * 735 * 4))) || fail "the render is silent"
+  ((played % 4 == 0)) || played=$((played / 4 * 4))
+  ((rendered % 4 == 0)) || rendered=$((rendered / 4 * 4))
+  length=$(($(stat -c %s "$WORK_DIR/audio.raw") - played))
+  rendered_length=$(($(stat -c %s "$WORK_DIR/qvane.mod.raw") - rendered))
+  ((length > rendered_length)) && length=$rendered_length
+  length=$((length / 4 * 4))
+  MUSIC_SECONDS=$(awk -v n="$length" 'BEGIN { printf "%.3f", n / 4 / 44100 }')
+  awk -v n="$length" -v least="$least" 'BEGIN { exit !(n / 4 >= least * 44100 - 1024) }' ||
+    fail "the captured music lasts $MUSIC_SECONDS s, less than $least s"
+  tail -c +$((played + 1)) "$WORK_DIR/audio.raw" | head -c "$length" >"$WORK_DIR/played.raw"
+  tail -c +$((rendered + 1)) "$WORK_DIR/qvane.mod.raw" | head -c "$length" >"$WORK_DIR/rendered.raw"
+  local raw=(-t raw -r 44100 -e signed -b 16 -c 2)
+  worst=$(sox -m -v 1 "${raw[@]}" "$WORK_DIR/played.raw" -v -1 "${raw[@]}" "$WORK_DIR/rendered.raw" -n stat 2>&1 |
+    awk '/^Maximum amplitude/ { hi = $3 } /^Minimum amplitude/ { lo = -$3 } END { printf "%d", (hi > lo ? hi : lo) * 32768 + 0.5 }')
+  rm -f "$WORK_DIR/played.raw" "$WORK_DIR/rendered.raw"
+  echo "music: $MUSIC_SECONDS s captured from the song's sample $((rendered / 4)) on, samples differ by up to $worst"
+  ((worst <= 2)) || fail "the captured music is not the song from its sample $((rendered / 4)) on (differences up to $worst)"
+}
+
+# thread_shares BEFORE AFTER SECONDS: each thread's processor time between two
+# thread_times lists, in percent of one core over SECONDS; one line each:
+# name (the main thread "main") and share.
+thread_shares() {
+  awk -v pid="$SHOW_PID" -v tick="$(getconf CLK_TCK)" -v wall="$3" '
+    NR == FNR { before[$1] = $2; next }
+    { printf "%s %.1f\n", $1 == pid ? "main" : $3, ($2 - before[$1]) * 100 / tick / wall }
+  ' <(echo "$1") <(echo "$2")
+}
