@@ -1,11 +1,26 @@
 # Helpers for the tests that play the live show through to its own end with
 # sound through SDL's disk audio driver and the show_times shim preloaded.
-# Sourced after x_session.sh; expects WORK_DIR and, once started, SHOW_PID.
+# Sourced after x_session.sh; expects SHOW_TIMES_SHIM (the shim's file).
+
+# open_soak_session: Xvfb, and a work folder with the show's data and its
+# module, entered; sets WORK_DIR.
+open_soak_session() {
+  start_xvfb
+  WORK_DIR=$(mktemp -d)
+  use_show_data
+  cd "$WORK_DIR" || exit 1
+  ln -s "$QV_DATA/qvane.mod" . || fail "no module"
+}
 
 # start_timed_show [OPTION ...]: the show with sound into $WORK_DIR/audio.raw
 # and its times into $WORK_DIR/times; waits until its clock runs.
+# SDL's disk driver sleeps a fixed time after each buffer it writes (23 ms
+# for 1024 samples, 23.2 ms of sound), however long mixing and writing took:
+# on a busy machine it falls behind the wall clock (seen: 266 s of sound in
+# the show's 321.7 s). With 10 ms it writes ahead of the show, so the file
+# holds the music at least up to the show's end.
 start_timed_show() {
-  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK_DIR/audio.raw" SHOW_TIMES="$WORK_DIR/times" \
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK_DIR/audio.raw" SDL_DISKAUDIODELAY=10 SHOW_TIMES="$WORK_DIR/times" \
     LD_PRELOAD="$SHOW_TIMES_SHIM" start_show "$@"
   wait_for main_window 60 >/dev/null || fail "no window; stderr: $(cat "$WORK_DIR/stderr")"
   wait_for clock_running 300 >/dev/null || fail "the show did not start; stderr: $(cat "$WORK_DIR/stderr")"
@@ -20,6 +35,25 @@ event_time() { awk -v name="$1" '$1 == name { print $2; exit }' "$WORK_DIR/times
 # last_present_before_box: when the last view before the end was presented;
 # the main thread notices the end right after presenting it.
 last_present_before_box() { awk '$1 == "present" { last = $2 } $1 == "box" { print last; exit }' "$WORK_DIR/times"; }
+
+# clock_ticks FROM TO: the ticks the clock counted from its last sleep at or
+# before FROM to its first at or after TO (or its last sleep, if none came
+# later), the ticks of wall time between the two, and the largest gap
+# between the clock's count and the wall clock at any sleep in between. A
+# gentle clock sleeps until its next tick, base + ceil((N + 1) x 1000 / 60) ms
+# after N ticks: the time it sleeps until tells N. Prints "COUNTED WALL WORST".
+clock_ticks() {
+  awk -v from="$1" -v to="$2" '
+    $1 == "clock" { base = $2 }
+    $1 == "sleep" {
+      n = int(($3 - base) * 60 + 0.5) - 1
+      if ($2 <= from || !seen) { a = $2; na = n; seen = 1 }
+      if (!after) { b = $2; nb = n; after = $2 >= to }
+      if ($2 >= from && $2 <= to) { d = n - ($2 - base) * 60; if (d < 0) d = -d; if (d > worst) worst = d }
+    }
+    END { printf "%d %.2f %.2f\n", nb - na, (b - a) * 60, worst }
+  ' "$WORK_DIR/times"
+}
 
 # presents_between FROM TO: the views presented in that span of wall time.
 presents_between() { awk -v from="$1" -v to="$2" '$1 == "present" && $2 >= from && $2 < to { ++n } END { print n + 0 }' "$WORK_DIR/times"; }
@@ -44,9 +78,9 @@ first_sound_byte() {
 
 # check_music START_TICK LEAST_SECONDS: the captured sound, from its first
 # sound on, is the song as rendered from the sample at START_TICK on (each
-# tick is 735 samples), for at least LEAST_SECONDS less the driver's buffer
-# of 1024 samples, and sample for sample within 2 (as the --from test
-# allows). A gap or a repeat anywhere shifts the rest of the sound and fails
+# tick is 735 samples) for LEAST_SECONDS (or as far as the render goes),
+# less the driver's buffers at the end (up to 3 of 1024 samples), sample for
+# sample within 2 (as the --from test allows). A gap or a repeat anywhere shifts the rest of the sound and fails
 # the comparison. Prints what it found; sets MUSIC_SECONDS.
 check_music() {
   local start_tick=$1 least=$2 played rendered length rendered_length worst
@@ -54,13 +88,16 @@ check_music() {
   rendered=$(first_sound_byte "$WORK_DIR/qvane.mod.raw" $((start_tick * 735 * 4))) || fail "the render is silent"
   ((played % 4 == 0)) || played=$((played / 4 * 4))
   ((rendered % 4 == 0)) || rendered=$((rendered / 4 * 4))
-  length=$(($(stat -c %s "$WORK_DIR/audio.raw") - played))
+  # The driver's last buffers may hold the sound of the music being stopped.
+  length=$(($(stat -c %s "$WORK_DIR/audio.raw") - played - 2 * 1024 * 4))
   rendered_length=$(($(stat -c %s "$WORK_DIR/qvane.mod.raw") - rendered))
   ((length > rendered_length)) && length=$rendered_length
   length=$((length / 4 * 4))
+  awk -v n="$length" -v least="$least" 'BEGIN { exit !(n / 4 >= least * 44100 - 3 * 1024) }' ||
+    fail "the captured music lasts $(awk -v n="$length" 'BEGIN { printf "%.3f", n / 4 / 44100 }') s, less than $least s"
+  # Compared up to the show's end: the driver may write ahead of it.
+  length=$(awk -v n="$length" -v least="$least" 'BEGIN { m = int(least * 44100) * 4; print n < m ? n : m }')
   MUSIC_SECONDS=$(awk -v n="$length" 'BEGIN { printf "%.3f", n / 4 / 44100 }')
-  awk -v n="$length" -v least="$least" 'BEGIN { exit !(n / 4 >= least * 44100 - 1024) }' ||
-    fail "the captured music lasts $MUSIC_SECONDS s, less than $least s"
   tail -c +$((played + 1)) "$WORK_DIR/audio.raw" | head -c "$length" >"$WORK_DIR/played.raw"
   tail -c +$((rendered + 1)) "$WORK_DIR/qvane.mod.raw" | head -c "$length" >"$WORK_DIR/rendered.raw"
   local raw=(-t raw -r 44100 -e signed -b 16 -c 2)

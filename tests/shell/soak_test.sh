@@ -12,11 +12,7 @@ QV_BIN=$1
 SHOW_TIMES_SHIM=$2
 source "$(dirname "$0")/x_session.sh"
 source "$(dirname "$0")/soak_session.sh"
-start_xvfb
-WORK_DIR=$(mktemp -d)
-use_show_data
-cd "$WORK_DIR" || exit 1
-ln -s "$QV_DATA/qvane.mod" . || fail "no module"
+open_soak_session
 
 ShowTicks=19304
 start_timed_show --gentle
@@ -30,22 +26,26 @@ wait_for times_written $((ShowTicks / 60 + 60)) >/dev/null || fail "the show did
 rss_end=$(resident_kb)
 threads_after=$(thread_times)
 running_for=$(awk -v since="$running_since" -v now="$(date +%s.%N)" 'BEGIN { print now - since }')
+shares=$(thread_shares "$threads_before" "$threads_after" "$running_for")
 dismiss_box_and_expect 0
 expect_clean_stderr
 report=$(grep '^aVERAGE:' "$WORK_DIR/stderr")
 
 clock=$(event_time clock)
+ended=$(last_present_before_box)
 box=$(event_time box)
-wall=$(awk -v a="$clock" -v b="$box" 'BEGIN { printf "%.3f", b - a }')
-echo "soak: the show ended by itself after $wall s of its clock (19304 ticks: 321.733 s); report $report"
+wall=$(awk -v a="$clock" -v b="$ended" 'BEGIN { printf "%.3f", b - a }')
+echo "soak: the show ended by itself after $wall s of its clock (19304 ticks: 321.733 s), its report box" \
+  "$(awk -v a="$ended" -v b="$box" 'BEGIN { printf "%.3f", b - a }') s later: $report"
 awk -v w="$wall" -v t=$ShowTicks 'BEGIN { d = w - t / 60; exit !(d > -0.5 && d < 0.5) }' ||
   fail "the show ended after $wall s, not 321.733 s within 0.5 s"
 
+read -r counted wall_ticks worst < <(clock_ticks "$clock" "$box")
+echo "soak: the clock counted $counted ticks in $wall_ticks of wall time; at its sleeps, off the wall clock by $worst ticks at most"
 echo "soak: resident memory $rss_minute kB after the first minute, $rss_end kB at the end"
 ((rss_end - rss_minute <= 2048 && rss_minute - rss_end <= 2048)) ||
   fail "resident memory moved from $rss_minute kB to $rss_end kB"
 
-shares=$(thread_shares "$threads_before" "$threads_after" "$running_for")
 echo "soak: processor time per thread over the show, in % of a core:" $shares
 busy=$(awk '$1 != "main" && $1 != "clock" && $2 >= 5 { print $1 " " $2 "%" }' <<<"$shares")
 [[ -z $busy ]] || fail "threads other than the clock and the main thread are busy: $busy"

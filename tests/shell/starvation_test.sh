@@ -1,24 +1,22 @@
 #!/usr/bin/env bash
-# The live show under starvation: for 60 s of its last 65 s (--from 15404,
+# The live show under starvation: for 60 s of its last 75 s (--from 14804,
 # --gentle, sound through SDL's disk audio driver) two busy loops of another
 # process keep both cores busy. The clock still counts its ticks by the wall
-# clock: the show ends after 65.0 s within 2 ticks, which holds only if the
-# 3600 ticks of the loaded minute were counted within 2; the captured music
-# is the song from tick 15404 on with no gap and no repeat; the frames
-# presented per second under the load are reported.
+# clock: 3600 ticks in the loaded minute within 2 (read from the gentle
+# clock's sleeps), and the show ends by itself after 75.0 s (within 0.5 s:
+# the end is noticed at the next view presented, and those come seldom on a
+# busy machine); the captured music is the song from tick 14804 on with no
+# gap and no repeat; the frames presented per second under the load are
+# reported.
 # Usage: starvation_test.sh PROGRAM SHOW_TIMES_SHIM
 set -uo pipefail
 QV_BIN=$1
 SHOW_TIMES_SHIM=$2
 source "$(dirname "$0")/x_session.sh"
 source "$(dirname "$0")/soak_session.sh"
-start_xvfb
-WORK_DIR=$(mktemp -d)
-use_show_data
-cd "$WORK_DIR" || exit 1
-ln -s "$QV_DATA/qvane.mod" . || fail "no module"
+open_soak_session
 
-From=15404
+From=14804
 Live=$((19304 - From))
 LoadedSeconds=60
 render_song &
@@ -43,11 +41,16 @@ expect_clean_stderr
 report=$(grep '^aVERAGE:' "$WORK_DIR/stderr")
 
 clock=$(event_time clock)
+read -r counted wall_ticks worst < <(clock_ticks "$loaded_from" "$loaded_to")
+echo "starvation: the clock counted $counted ticks in $wall_ticks of wall time under the load;" \
+  "at its sleeps, off the wall clock by $worst ticks at most"
+awk -v c="$counted" -v w="$wall_ticks" 'BEGIN { d = c - w; exit !(d >= -2 && d <= 2) }' ||
+  fail "the clock counted $counted ticks in $wall_ticks of wall time under the load"
 ended=$(last_present_before_box)
-late=$(awk -v a="$clock" -v b="$ended" -v live=$Live 'BEGIN { printf "%.2f", (b - a) * 60 - live }')
-echo "starvation: the end noticed $late ticks after the clock's tick $Live fell due (report $report)"
-awk -v late="$late" 'BEGIN { exit !(late >= -2 && late <= 2) }' ||
-  fail "the show ended $late ticks off the wall clock after $LoadedSeconds s of starvation"
+late=$(awk -v a="$clock" -v b="$ended" -v live=$Live 'BEGIN { printf "%.3f", b - a - live / 60 }')
+echo "starvation: the end noticed $late s after the clock's tick $Live fell due (report $report)"
+awk -v late="$late" 'BEGIN { exit !(late > -0.5 && late < 0.5) }' ||
+  fail "the show ended $late s off the wall clock after $LoadedSeconds s of starvation"
 presented=$(presents_between "$loaded_from" "$loaded_to")
 rate=$(awk -v n="$presented" -v a="$loaded_from" -v b="$loaded_to" 'BEGIN { printf "%.1f", n / (b - a) }')
 echo "starvation: $presented frames presented in the loaded $LoadedSeconds s: $rate per second"

@@ -24,12 +24,14 @@ function check(ok, what) {
 // Runs in the page before its scripts: keeps the WebAssembly memory within
 // reach, notes the wall-clock moments the show starts and ends playing (the
 // page marks both on the body's class in the same task as it starts the
-// clock and as its last clock pass ends the show), with the show's tick at
-// the end, and the time of every animation frame while it plays, in a
+// clock and as its last clock pass ends the show; the end is taken as the
+// start of that pass's animation frame), with the show's tick at the end, and the time of every animation frame while it plays, in a
 // buffer sized beforehand so that the watching itself does not grow the heap.
 function watchPage() {
+  // The build may give its exports short names: the memory is found by kind.
   const keep = (result) => {
-    window.soakMemory = (result.instance || result).exports.memory;
+    const exports = Object.values((result.instance || result).exports);
+    window.soakMemory = exports.find((value) => value instanceof WebAssembly.Memory);
     return result;
   };
   const instantiate = WebAssembly.instantiate;
@@ -50,7 +52,10 @@ function watchPage() {
       window.soak.started = performance.now();
       requestAnimationFrame(onFrame);
     } else if (!playing && window.soak.started && !window.soak.ended) {
-      window.soak.ended = performance.now();
+      // The clock pass that ended the show took the time as its animation
+      // frame began; the frame's drawing and the report came after.
+      window.soak.ended = document.timeline.currentTime;
+      window.soak.endNoted = performance.now();
       window.soak.endTick = window.quorvane.tick();
     }
   }).observe(document, { subtree: true, attributes: true, attributeFilter: ['class'] });
@@ -60,7 +65,7 @@ function watchPage() {
 async function memory(page, session) {
   await session.send('HeapProfiler.collectGarbage');
   const heap = await session.send('Runtime.getHeapUsage');
-  const wasm = await page.evaluate(() => window.soakMemory.buffer.byteLength);
+  const wasm = await page.evaluate(() => window.soakMemory?.buffer.byteLength ?? NaN);
   return { wasm, heap: heap.usedSize };
 }
 
@@ -94,6 +99,7 @@ try {
     report: document.getElementById('report').textContent,
     started: window.soak.started,
     ended: window.soak.ended,
+    endNoted: window.soak.endNoted,
     endTick: window.soak.endTick,
     frames: Array.from(window.soak.frames.subarray(0, Math.min(window.soak.frameCount, window.soak.frames.length))),
   }));
@@ -108,7 +114,8 @@ try {
   const wallTicks = ((result.ended - result.started) / 1000) * TickRate;
   const drift = result.endTick - wallTicks;
   check(Math.abs(drift) <= 2,
-    `the show's tick at the end, ${result.endTick}, is the wall clock's ${wallTicks.toFixed(2)} within 2 (${drift.toFixed(2)})`);
+    `the show's tick at the end, ${result.endTick}, is the wall clock's ${wallTicks.toFixed(2)} within 2 (${drift.toFixed(2)});` +
+    ` the last frame and the report took ${(result.endNoted - result.ended).toFixed(1)} ms more`);
   let long = 0;
   for (let i = 1; i < result.frames.length; ++i) if (result.frames[i] - result.frames[i - 1] > 25) long += 1;
   const intervals = Math.max(1, result.frames.length - 1);
