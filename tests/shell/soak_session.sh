@@ -17,10 +17,11 @@ open_soak_session() {
 # SDL's disk driver sleeps a fixed time after each buffer it writes (23 ms
 # for 1024 samples, 23.2 ms of sound), however long mixing and writing took:
 # on a busy machine it falls behind the wall clock (seen: 266 s of sound in
-# the show's 321.7 s). With 10 ms it writes ahead of the show, so the file
-# holds the music at least up to the show's end.
+# the show's 321.7 s, and with 10 ms barely ahead of it). With 5 ms it writes
+# well ahead of the show (two to four times as fast), so the file holds the
+# music at least up to the show's end.
 start_timed_show() {
-  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK_DIR/audio.raw" SDL_DISKAUDIODELAY=10 SHOW_TIMES="$WORK_DIR/times" \
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK_DIR/audio.raw" SDL_DISKAUDIODELAY=5 SHOW_TIMES="$WORK_DIR/times" \
     LD_PRELOAD="$SHOW_TIMES_SHIM" start_show "$@"
   wait_for main_window 60 >/dev/null || fail "no window; stderr: $(cat "$WORK_DIR/stderr")"
   wait_for clock_running 300 >/dev/null || fail "the show did not start; stderr: $(cat "$WORK_DIR/stderr")"
@@ -76,11 +77,22 @@ first_sound_byte() {
   [[ -n $at ]] && echo $((skip + at - 1))
 }
 
+# last_sound_end FILE: the offset just past the last byte that is not zero
+# within the file's last 10 s of sound (the driver writes silence from the
+# music's stop until the device closes).
+last_sound_end() {
+  local size tail_bytes=$((10 * 44100 * 4)) last
+  size=$(stat -c %s "$1")
+  ((tail_bytes > size)) && tail_bytes=$size
+  last=$(tail -c "$tail_bytes" "$1" | od -An -v -tu4 -w4 | awk '$1 != 0 { last = NR } END { print last + 0 }')
+  echo $((size - tail_bytes + last * 4))
+}
+
 # check_music START_TICK LEAST_SECONDS: the captured sound, from its first
 # sound on, is the song as rendered from the sample at START_TICK on (each
 # tick is 735 samples) for LEAST_SECONDS (or as far as the render goes),
-# less the driver's buffers at the end (up to 3 of 1024 samples), sample for
-# sample within 2 (as the --from test allows). A gap or a repeat anywhere shifts the rest of the sound and fails
+# less the driver's buffer at the end (1024 samples), sample for sample
+# within 2 (as the --from test allows). A gap or a repeat anywhere shifts the rest of the sound and fails
 # the comparison. Prints what it found; sets MUSIC_SECONDS.
 check_music() {
   local start_tick=$1 least=$2 played rendered length rendered_length worst
@@ -88,12 +100,11 @@ check_music() {
   rendered=$(first_sound_byte "$WORK_DIR/qvane.mod.raw" $((start_tick * 735 * 4))) || fail "the render is silent"
   ((played % 4 == 0)) || played=$((played / 4 * 4))
   ((rendered % 4 == 0)) || rendered=$((rendered / 4 * 4))
-  # The driver's last buffers may hold the sound of the music being stopped.
-  length=$(($(stat -c %s "$WORK_DIR/audio.raw") - played - 2 * 1024 * 4))
+  length=$(($(last_sound_end "$WORK_DIR/audio.raw") - played))
   rendered_length=$(($(stat -c %s "$WORK_DIR/qvane.mod.raw") - rendered))
   ((length > rendered_length)) && length=$rendered_length
   length=$((length / 4 * 4))
-  awk -v n="$length" -v least="$least" 'BEGIN { exit !(n / 4 >= least * 44100 - 3 * 1024) }' ||
+  awk -v n="$length" -v least="$least" 'BEGIN { exit !(n / 4 >= least * 44100 - 1024) }' ||
     fail "the captured music lasts $(awk -v n="$length" 'BEGIN { printf "%.3f", n / 4 / 44100 }') s, less than $least s"
   # Compared up to the show's end: the driver may write ahead of it.
   length=$(awk -v n="$length" -v least="$least" 'BEGIN { m = int(least * 44100) * 4; print n < m ? n : m }')
