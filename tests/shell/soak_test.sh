@@ -46,7 +46,7 @@ echo "soak: resident memory $rss_minute kB after the first minute, $rss_end kB a
 ((rss_end - rss_minute <= 2048 && rss_minute - rss_end <= 2048)) ||
   fail "resident memory moved from $rss_minute kB to $rss_end kB"
 
-echo "soak: processor time per thread over the show, in % of a core:" $shares
+echo "soak: processor time per thread over the show, in % of a core: $(tr '\n' ' ' <<<"$shares")"
 busy=$(awk '$1 != "main" && $1 != "clock" && $2 >= 5 { print $1 " " $2 "%" }' <<<"$shares")
 [[ -z $busy ]] || fail "threads other than the clock and the main thread are busy: $busy"
 
