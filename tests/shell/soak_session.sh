@@ -88,35 +88,70 @@ last_sound_end() {
   echo $((size - tail_bytes + last * 4))
 }
 
-# check_music START_TICK LEAST_SECONDS: the captured sound, from its first
-# sound on, is the song as rendered from the sample at START_TICK on (each
-# tick is 735 samples) for LEAST_SECONDS (or as far as the render goes),
-# less the driver's buffer at the end (1024 samples), sample for sample
-# within 2 (as the --from test allows). A gap or a repeat anywhere shifts the rest of the sound and fails
-# the comparison. Prints what it found; sets MUSIC_SECONDS.
+# first_loud_frame FILE FROM_FRAME: the first frame at or after FROM_FRAME
+# with a channel at 1000 or more in size, within 60 s of its first sound.
+# Where a song begins, its samples hover around zero, and a sample that the
+# player rounds one way and openmpt123 the other moves the first that is not
+# zero; a loud one stays where it is.
+first_loud_frame() {
+  local sound
+  sound=$(first_sound_byte "$1" $(($2 * 4))) || return 1
+  sound=$((sound / 4))
+  tail -c +$((sound * 4 + 1)) "$1" | head -c $((60 * 44100 * 4)) | od -An -v -td2 -w4 |
+    awk -v at="$sound" '$1 >= 1000 || $1 <= -1000 || $2 >= 1000 || $2 <= -1000 { print at + NR - 1; found = 1; exit }
+      END { exit !found }'
+}
+
+# frames FILE FIRST COUNT: COUNT frames from frame FIRST, one line each.
+frames() { tail -c +$(($2 * 4 + 1)) "$1" | head -c $(($3 * 4)) | od -An -v -td2 -w4; }
+
+# check_music START_TICK LEAST_SECONDS: the captured sound is the song as
+# rendered from the sample at START_TICK on (each tick is 735 samples) for
+# LEAST_SECONDS (or as far as the render goes), less the driver's buffer at
+# the end (1024 samples), sample for sample within 2 (as the --from test
+# allows). The two are aligned at their first loud frame, give or take the
+# 2 frames that match best over the next 0.1 s. A gap or a repeat anywhere
+# shifts the rest of the sound and fails the comparison. Prints what it
+# found; sets MUSIC_SECONDS.
 check_music() {
-  local start_tick=$1 least=$2 played rendered length rendered_length worst
-  played=$(first_sound_byte "$WORK_DIR/audio.raw") || fail "the captured sound is silent"
-  rendered=$(first_sound_byte "$WORK_DIR/qvane.mod.raw" $((start_tick * 735 * 4))) || fail "the render is silent"
-  ((played % 4 == 0)) || played=$((played / 4 * 4))
-  ((rendered % 4 == 0)) || rendered=$((rendered / 4 * 4))
-  length=$(($(last_sound_end "$WORK_DIR/audio.raw") - played))
-  rendered_length=$(($(stat -c %s "$WORK_DIR/qvane.mod.raw") - rendered))
+  local start=$(($1 * 735)) least=$2 loud rendered_loud shift played length rendered_length worst
+  loud=$(first_loud_frame "$WORK_DIR/audio.raw" 0) || fail "the captured sound is silent"
+  rendered_loud=$(first_loud_frame "$WORK_DIR/qvane.mod.raw" "$start") || fail "the render is silent"
+  ((loud >= 2)) || fail "the captured sound is loud from its start"
+  shift=$(awk 'NR == FNR { c[NR] = $1 " " $2; next }
+    { r[FNR] = $1; q[FNR] = $2; n = FNR }
+    END {
+      best = -1
+      for (s = -2; s <= 2; ++s) {
+        worst = 0
+        for (i = 1; i <= n; ++i) {
+          split(c[i + 2 + s], v, " ")
+          d = v[1] - r[i]; if (d < 0) d = -d; if (d > worst) worst = d
+          d = v[2] - q[i]; if (d < 0) d = -d; if (d > worst) worst = d
+        }
+        if (best < 0 || worst < best) { best = worst; bestShift = s }
+      }
+      print bestShift
+    }' <(frames "$WORK_DIR/audio.raw" $((loud - 2)) 4414) <(frames "$WORK_DIR/qvane.mod.raw" "$rendered_loud" 4410))
+  # The capture's frame that holds the song's sample START_TICK x 735.
+  played=$((loud + shift - (rendered_loud - start)))
+  ((played >= 0)) || fail "the captured sound begins inside the song, not at its sample $start"
+  length=$(($(last_sound_end "$WORK_DIR/audio.raw") / 4 - played))
+  rendered_length=$(($(stat -c %s "$WORK_DIR/qvane.mod.raw") / 4 - start))
   ((length > rendered_length)) && length=$rendered_length
-  length=$((length / 4 * 4))
-  awk -v n="$length" -v least="$least" 'BEGIN { exit !(n / 4 >= least * 44100 - 1024) }' ||
-    fail "the captured music lasts $(awk -v n="$length" 'BEGIN { printf "%.3f", n / 4 / 44100 }') s, less than $least s"
+  awk -v n="$length" -v least="$least" 'BEGIN { exit !(n >= least * 44100 - 1024) }' ||
+    fail "the captured music lasts $(awk -v n="$length" 'BEGIN { printf "%.3f", n / 44100 }') s, less than $least s"
   # Compared up to the show's end: the driver may write ahead of it.
-  length=$(awk -v n="$length" -v least="$least" 'BEGIN { m = int(least * 44100) * 4; print n < m ? n : m }')
-  MUSIC_SECONDS=$(awk -v n="$length" 'BEGIN { printf "%.3f", n / 4 / 44100 }')
-  tail -c +$((played + 1)) "$WORK_DIR/audio.raw" | head -c "$length" >"$WORK_DIR/played.raw"
-  tail -c +$((rendered + 1)) "$WORK_DIR/qvane.mod.raw" | head -c "$length" >"$WORK_DIR/rendered.raw"
+  length=$(awk -v n="$length" -v least="$least" 'BEGIN { m = int(least * 44100); print n < m ? n : m }')
+  MUSIC_SECONDS=$(awk -v n="$length" 'BEGIN { printf "%.3f", n / 44100 }')
+  tail -c +$((played * 4 + 1)) "$WORK_DIR/audio.raw" | head -c $((length * 4)) >"$WORK_DIR/played.raw"
+  tail -c +$((start * 4 + 1)) "$WORK_DIR/qvane.mod.raw" | head -c $((length * 4)) >"$WORK_DIR/rendered.raw"
   local raw=(-t raw -r 44100 -e signed -b 16 -c 2)
   worst=$(sox -m -v 1 "${raw[@]}" "$WORK_DIR/played.raw" -v -1 "${raw[@]}" "$WORK_DIR/rendered.raw" -n stat 2>&1 |
     awk '/^Maximum amplitude/ { hi = $3 } /^Minimum amplitude/ { lo = -$3 } END { printf "%d", (hi > lo ? hi : lo) * 32768 + 0.5 }')
   rm -f "$WORK_DIR/played.raw" "$WORK_DIR/rendered.raw"
-  echo "music: $MUSIC_SECONDS s captured from the song's sample $((rendered / 4)) on, samples differ by up to $worst"
-  ((worst <= 2)) || fail "the captured music is not the song from its sample $((rendered / 4)) on (differences up to $worst)"
+  echo "music: $MUSIC_SECONDS s captured from the song's sample $start on, samples differ by up to $worst"
+  ((worst <= 2)) || fail "the captured music is not the song from its sample $start on (differences up to $worst)"
 }
 
 # thread_shares BEFORE AFTER SECONDS: each thread's processor time between two
