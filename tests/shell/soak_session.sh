@@ -94,12 +94,14 @@ last_sound_end() {
 # player rounds one way and openmpt123 the other moves the first that is not
 # zero; a loud one stays where it is.
 first_loud_frame() {
-  local sound
+  local sound loud
   sound=$(first_sound_byte "$1" $(($2 * 4))) || return 1
   sound=$((sound / 4))
-  tail -c +$((sound * 4 + 1)) "$1" | head -c $((60 * 44100 * 4)) | od -An -v -td2 -w4 |
-    awk -v at="$sound" '$1 >= 1000 || $1 <= -1000 || $2 >= 1000 || $2 <= -1000 { print at + NR - 1; found = 1; exit }
-      END { exit !found }'
+  # awk stops at the frame, and the pipe's writers end on a broken pipe:
+  # what it printed is the answer, not the pipe's status.
+  loud=$(tail -c +$((sound * 4 + 1)) "$1" | head -c $((60 * 44100 * 4)) | od -An -v -td2 -w4 |
+    awk -v at="$sound" '$1 >= 1000 || $1 <= -1000 || $2 >= 1000 || $2 <= -1000 { print at + NR - 1; exit }')
+  [[ -n $loud ]] && echo "$loud"
 }
 
 # frames FILE FIRST COUNT: COUNT frames from frame FIRST, one line each.
