@@ -1,37 +1,22 @@
 // The archive walk and member reads on an arbitrary file: OpenArchive, then
 // every member opened and read whole (up to 1 MB) and once more from its
 // middle, through the asset layer as the loaders read.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <string>
 #include <vector>
 
 #include "assets/asset_file.h"
+#include "scratch_file.h"
 
 namespace {
 
 constexpr std::int32_t MaxRead = 1 << 20;
 
-// A directory of our own, so that member names find no disk file but ours.
-void EnterScratchDirectory() {
-  static bool entered = false;
-  if (entered) return;
-  char pattern[] = "/tmp/qv-fuzz-archive-XXXXXX";
-  if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) std::abort();
-  entered = true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  EnterScratchDirectory();
-  std::FILE* f = std::fopen("fuzz.dat", "wb");
-  if (f == nullptr || std::fwrite(data, 1, size, f) != size) std::abort();
-  std::fclose(f);
+  fuzz::EnterScratchDirectory("qv-fuzz-archive");
+  fuzz::WriteScratchFile("fuzz.dat", data, size);
 
   static std::vector<std::uint8_t> buffer(MaxRead + 1);
   assets::Archive* archive = assets::OpenArchive("fuzz.dat", 0);

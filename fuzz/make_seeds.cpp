@@ -1,6 +1,7 @@
 // Writes the seed corpora of the fuzz targets into DIR/<target>/: small
 // members made by the archive writer's encoders and zlib, a small archive
-// with every method, and pictures and objects made by the asset writers.
+// with every method, pictures and objects made by the asset writers, and
+// module files of several channel signatures, whole and cut short.
 // Usage: fuzz_seeds DIR
 #include <unistd.h>
 #include <zlib.h>
@@ -58,6 +59,20 @@ void Write(const std::filesystem::path& path, const Bytes& bytes) {
                                              static_cast<std::streamsize>(bytes.size()));
 }
 
+// A ProTracker-style module: 1084 header bytes with the signature at 1080,
+// two patterns of the signature's channels, and one sample of 64 words.
+Bytes Module(const char* signature, std::size_t channels) {
+  Bytes out(1084, 0);
+  out[20 + 22] = 0, out[20 + 23] = 64;  // the first sample's length in words
+  out[950] = 2;                          // song length
+  out[952 + 1] = 1;                      // orders 0, 1
+  for (int i = 0; i < 4; ++i) out[1080 + i] = static_cast<std::uint8_t>(signature[i]);
+  const Bytes patterns = Noise(2 * channels * 64 * 4, 9);
+  out.insert(out.end(), patterns.begin(), patterns.end());
+  out.resize(out.size() + 128, 0x40);
+  return out;
+}
+
 // A member seed: the parameter header, then the stream. The range starts
 // inside the data so that partial reads are exercised too.
 void WriteMember(const std::filesystem::path& path, const Bytes& original, const Bytes& packed, std::uint16_t flags) {
@@ -81,7 +96,7 @@ int main(int argc, char** argv) {
   }
   namespace fs = std::filesystem;
   const fs::path root = fs::absolute(argv[1]);
-  for (const char* target : {"inflate", "explode", "unshrink", "archive", "pcx", "tga16", "objects"})
+  for (const char* target : {"inflate", "explode", "unshrink", "archive", "pcx", "tga16", "objects", "module"})
     fs::create_directories(root / target);
 
   const Bytes text = Text(3000, 1);
@@ -109,6 +124,15 @@ int main(int argc, char** argv) {
   ziplib::AddMember(archive, "deflated.txt", Text(1500, 7), ziplib::Method::Deflated, 0, error);
   ziplib::AddMember(archive, "empty", Bytes(), ziplib::Method::Deflated, 0, error);
   Write(root / "archive" / "all_methods.zip", ziplib::WriteArchive(archive));
+
+  for (const auto& [signature, channels] : {std::pair{"M.K.", 4}, std::pair{"8CHN", 8}, std::pair{"12CH", 12}}) {
+    Bytes module = Module(signature, channels);
+    Write(root / "module" / (std::string(signature) + ".mod"), module);
+    module.resize(module.size() - 100);
+    Write(root / "module" / (std::string(signature) + ".cut.mod"), module);
+  }
+  Write(root / "module" / "picture.png", Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13});
+  Write(root / "module" / "text.txt", Text(300, 8));
 
   // The asset writers write by name into the current directory.
   fs::current_path(root);

@@ -52,6 +52,20 @@ message_box() { xwininfo -root -tree | awk '/"Quorvane"/ && !/"ORVA\."/ {print $
 # The show's clock thread, named "clock", starts once loading is over.
 clock_running() { grep -lx clock /proc/"$SHOW_PID"/task/*/comm 2>/dev/null | head -n 1; }
 
+# thread_times: one line per thread of the program ($SHOW_PID): its id, its
+# processor time in clock ticks (user and system) and its name (spaces made
+# "_"). The name stands in parentheses and may hold any character, so the
+# fields are counted after its last ")".
+thread_times() {
+  cat /proc/"$SHOW_PID"/task/*/stat 2>/dev/null | awk '{
+    for (r = length($0); r > 0 && substr($0, r, 1) != ")"; --r) {}
+    name = substr($0, index($0, "(") + 1, r - index($0, "(") - 1)
+    gsub(/ /, "_", name)
+    split(substr($0, r + 2), field, " ")
+    print $1, field[12] + field[13], name
+  }'
+}
+
 # wait_for COMMAND SECONDS: polls until COMMAND prints something; prints it.
 wait_for() {
   local found
