@@ -9,6 +9,7 @@
 #include "effects/sprites.h"
 #include "engine/transform.h"
 #include "platform/files.h"
+#include "platform/system_files.h"
 #include "shell/clock.h"
 #include "show/sections.h"
 #include "show/sequencer.h"
@@ -29,7 +30,7 @@ constexpr char ShowArchiveName[] = "qvane.dat";
 // then in the archive, or not there because the archive is missing.
 std::string NotFoundMessage(const assets::AssetFailure& failure, bool archiveOpened) {
   std::error_code error;
-  const std::string here = std::filesystem::current_path(error).string();
+  const std::string here = platform::TextFromPath(std::filesystem::current_path(error));
   const std::string name = platform::DiskPath(failure.Name);
   std::string text = name + ": not found on disk in " + (error ? "the current directory" : here);
   text += archiveOpened ? std::string(" nor in ") + ShowArchiveName : std::string(", and ") + ShowArchiveName + " is missing";
