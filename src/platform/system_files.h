@@ -32,6 +32,10 @@ std::FILE* OpenStream(const std::string& path, const char* mode);
 // Removes a file; returns 0 or the error number.
 std::int32_t RemoveFile(const std::string& path);
 
+// Renames a file, replacing a file of the new name; returns 0 or the error
+// number.
+std::int32_t ReplaceFile(const std::string& from, const std::string& to);
+
 // Between the program's UTF-8 text and the library's paths.
 std::filesystem::path PathFromText(const std::string& text);
 std::string TextFromPath(const std::filesystem::path& path);

@@ -43,6 +43,10 @@ std::FILE* OpenStream(const std::string& path, const char* mode) {
 
 std::int32_t RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
 
+std::int32_t ReplaceFile(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 std::filesystem::path PathFromText(const std::string& text) { return std::filesystem::path(text); }
 
 std::string TextFromPath(const std::filesystem::path& path) { return path.string(); }

@@ -253,17 +253,17 @@ int RunRenderMode(const LongOptions& options) {
   const int stopExit = 128 + signal;
   const std::string stopName = SignalName(signal);
   if (!capture.StartFailure.empty()) {
-    std::remove(part.c_str());
+    platform::RemoveFile(part);
     Say(capture.StartFailure + ": a capture needs ffmpeg (Debian package ffmpeg)");
     return ExitFailure;
   }
   if (done == 0 && capture.Failure.empty() && encoderFailure.empty()) {
-    std::remove(part.c_str());
+    platform::RemoveFile(part);
     Say("stopped by " + stopName + " before the first frame; " + target + " was not written");
     return stopExit;
   }
   if (!capture.Failure.empty() || !encoderFailure.empty()) {
-    std::remove(part.c_str());
+    platform::RemoveFile(part);
     // The encoder's own last words name the cause best; how it ended (or
     // stopped taking input) follows.
     const std::string how = !encoderFailure.empty() ? encoderFailure : capture.Failure;
@@ -272,9 +272,9 @@ int RunRenderMode(const LongOptions& options) {
         "; its unfinished output was removed and " + target + " was not written");
     return ExitFailure;
   }
-  if (std::rename(part.c_str(), target.c_str()) != 0) {
-    const std::string why = std::strerror(errno);
-    std::remove(part.c_str());
+  if (const std::int32_t code = platform::ReplaceFile(part, target); code != 0) {
+    const std::string why = std::strerror(code);
+    platform::RemoveFile(part);
     Say("cannot write " + target + ": " + why);
     return ExitFailure;
   }
