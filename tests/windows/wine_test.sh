@@ -10,7 +10,8 @@ set -uo pipefail
 WIN_DIR=$(cd "$1" && pwd)
 LINUX_DIR=$(cd "$2" && pwd)
 QV_BIN=$LINUX_DIR/quorvane
-source "$(dirname "$0")/../shell/x_session.sh"
+TESTS=$(cd "$(dirname "$0")/.." && pwd)
+source "$TESTS/shell/x_session.sh"
 begun=$SECONDS
 start_xvfb
 WORK_DIR=$(mktemp -d)
@@ -40,6 +41,50 @@ run_exe() {
   return $code
 }
 pixels_differ() { compare -metric AE "$1" "$2" null: 2>&1; }
+
+# The program under Wine in the background, in FOLDER (arguments passed on).
+start_exe() {
+  local folder=$1
+  shift
+  (cd "$folder" && exec wine ./quorvane.exe "$@" 2>"$WORK_DIR/err.raw" >"$WORK_DIR/out.raw") &
+  SHOW_PID=$!
+}
+# Wine draws the window's frame itself: the show's window is the one titled
+# Quorvane that holds 640 x 480, a message box one that does not.
+quorvane_windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '^Quorvane$' 2>/dev/null); do
+    xwininfo -id "$id" | awk -v id="$id" '/Width:/ {w = $2} /Height:/ {h = $2} END {print id, w, h}'
+  done
+}
+main_window() { quorvane_windows | awk '$2 >= 640 && $3 >= 480 {print $1; exit}'; }
+message_box() { quorvane_windows | awk '$2 < 640 || $3 < 480 {print $1; exit}'; }
+# dismiss_box_and_expect CODE: Return on the message box, then the exit code.
+dismiss_box_and_expect() {
+  local expected=$1 box code
+  box=$(wait_for message_box 60) || fail "no message box appeared; stderr: $(cat "$WORK_DIR/err.raw")"
+  sleep 0.5
+  send_keys "$box" Return
+  for _ in $(seq 300); do
+    kill -0 "$SHOW_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$SHOW_PID" 2>/dev/null && fail "the program did not end after its message box"
+  wait "$SHOW_PID"
+  code=$?
+  SHOW_PID=
+  tr -d '\r' <"$WORK_DIR/err.raw" >"$WORK_DIR/err"
+  [[ $code -eq $expected ]] || fail "exit code $code, expected $expected; stderr: $(cat "$WORK_DIR/err")"
+}
+# The 640 x 480 client area of the show's window: inside Wine's frame, at
+# the bottom, between borders of equal width.
+client_area() {
+  local window=$1 out=$2 width height
+  read -r _ width height < <(quorvane_windows | awk -v id="$window" '$1 == id')
+  import -window "$window" "$out.full.png" || fail "screenshot"
+  local border=$(((width - 640) / 2))
+  convert "$out.full.png" -crop "640x480+$border+$((height - 480 - border))" +repage "$out"
+}
 
 install_program app
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=audio.raw
@@ -78,20 +123,8 @@ differ=$(pixels_differ "$unicode/$unicode/Bilder ü/2000.png" linux/2000.png)
 echo "wine: --shot from and into folders named '$unicode'"
 
 # Start-up failures, in the words Linux uses, exit 6: an archive whose member
-# fails its CRC check, and a missing module.
-linux_says() {
-  (cd "$1" && env -u DISPLAY "$QV_BIN" "${@:2}" 2>&1 >/dev/null)
-}
-expect_failure() {
-  local folder=$1 what=$2
-  shift 2
-  local want
-  want=$(linux_says "$folder" "$@")
-  run_exe "$folder" "$@"
-  local code=$?
-  [[ $code -eq 6 ]] || fail "$what: exit $code: $(cat err)"
-  grep -qxF "$(head -n 1 <<<"$want")" err || fail "$what: Linux says '$want', Windows '$(cat err)'"
-}
+# fails its CRC check (headless, --shot), a missing module and no audio
+# device (the live show: a message box says it).
 install_program damaged
 python3 - damaged/qvane.dat <<'EOF'
 import struct, sys
@@ -101,16 +134,49 @@ compressed = struct.unpack_from('<I', data, 18)[0]
 data[30 + name + extra + compressed // 2] ^= 0x55
 open(sys.argv[1], 'wb').write(data)
 EOF
-expect_failure damaged "a damaged qvane.dat" nosound
+want=$(cd damaged && "$QV_BIN" --shot shots 0 2>&1 >/dev/null)
+run_exe damaged --shot shots 0
+code=$?
+[[ $code -eq 6 && $(cat err) == "$want" ]] || fail "a damaged qvane.dat: exit $code, '$(cat err)' where Linux says '$want'"
 install_program nomodule
 rm nomodule/qvane.mod
-expect_failure nomodule "a missing qvane.mod"
-# No audio device: SDL's audio cannot start.
-SDL_AUDIODRIVER=none run_exe app
-code=$?
-[[ $code -eq 6 ]] || fail "no audio device: exit $code: $(cat err)"
+start_exe nomodule
+dismiss_box_and_expect 6
+grep -q '^Midas Sound Error: .*qvane.mod' err || fail "a missing qvane.mod: $(cat err)"
+SDL_AUDIODRIVER=none start_exe app
+dismiss_box_and_expect 6
 grep -q '^Midas Sound Error: ' err || fail "no audio device: $(cat err)"
 echo "wine: a damaged archive, a missing module and no audio device: exit 6, Linux's words"
+
+# The live show in a window, with the music through SDL's disk driver: the
+# picture moves, a key ends the show with the report box, exit 0, and the
+# music starts at sample 700 x 735 of openmpt123's render, as on Linux.
+rm -f app/audio.raw
+start=$SECONDS
+start_exe app --from 700
+window=$(wait_for main_window 120) || fail "no window; stderr: $(cat "$WORK_DIR/err.raw")"
+echo "wine: the window opened after $((SECONDS - start)) s"
+sleep 4
+client_area "$window" first.png
+sleep 1
+client_area "$window" second.png
+[[ $(pixels_differ first.png second.png) != 0 ]] || fail "the picture does not move"
+send_keys "$window" space
+dismiss_box_and_expect 0
+grep -Eq '^aVERAGE:.* fPS$' err || fail "report: $(cat err)"
+"$TESTS/shell/music_start.sh" app/audio.raw "$LINUX_DIR/data/qvane.mod" 700 ||
+  fail "--from 700: the music does not start where the show does"
+
+# The frozen end: after --from 19300 the window holds the Linux --shot 19304.
+start_exe app --from 19300 nosound
+window=$(wait_for main_window 120) || fail "--from 19300: no window; stderr: $(cat "$WORK_DIR/err.raw")"
+sleep 6
+client_area "$window" end.png
+differ=$(pixels_differ end.png linux/19304.png)
+[[ $differ == 0 ]] || fail "--from 19300: $differ pixels of the window differ from --shot 19304"
+send_keys "$window" space
+dismiss_box_and_expect 0
+echo "wine: the live show moves, ends on a key with its report, plays the music from the right sample and freezes on the --shot picture"
 
 # --bench --repeat 2: each run a process of its own, then the table.
 start=$SECONDS
