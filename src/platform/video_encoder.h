@@ -24,6 +24,9 @@ constexpr std::chrono::milliseconds EncoderStallAfterWords{3000};
 constexpr std::chrono::milliseconds EncoderFinishLimit{120000};
 constexpr std::chrono::milliseconds EncoderFinishAfterWords{4000};
 
+// What a user does to have an encoder, said after a failure to start one.
+extern const char* const EncoderHint;
+
 struct EncoderProcess {
   pid_t Id = -1;
   void* System = nullptr;  // Windows: the process's handle, to wait for it

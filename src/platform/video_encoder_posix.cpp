@@ -116,6 +116,8 @@ std::string Seconds(std::chrono::milliseconds limit) { return std::to_string(lim
 
 }  // namespace
 
+const char* const EncoderHint = "a capture needs ffmpeg (Debian package ffmpeg)";
+
 std::string StartEncoder(const std::vector<std::string>& arguments, int videoFd, int audioFd,
                          EncoderProcess& encoder) {
   encoder = EncoderProcess{};

@@ -145,13 +145,15 @@ std::string Seconds(std::chrono::milliseconds limit) { return std::to_string(lim
 
 }  // namespace
 
+const char* const EncoderHint = "a capture needs ffmpeg.exe beside quorvane.exe or on the PATH";
+
 std::string StartEncoder(const std::vector<std::string>& arguments, int videoFd, int audioFd,
                          EncoderProcess& encoder) {
   encoder = EncoderProcess{};
   if (arguments.empty()) return "no encoder named";
   const std::string& name = arguments[0];
   const std::wstring program = FindProgram(name);
-  if (program.empty()) return name + ".exe was not found beside the program nor on the PATH";
+  if (program.empty()) return name + ".exe was not found";
 
   // Three pipes: the child's ends inheritable, ours not.
   SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};

@@ -254,7 +254,7 @@ int RunRenderMode(const LongOptions& options) {
   const std::string stopName = SignalName(signal);
   if (!capture.StartFailure.empty()) {
     platform::RemoveFile(part);
-    Say(capture.StartFailure + ": a capture needs ffmpeg (Debian package ffmpeg)");
+    Say(capture.StartFailure + ": " + platform::EncoderHint);
     return ExitFailure;
   }
   if (done == 0 && capture.Failure.empty() && encoderFailure.empty()) {
