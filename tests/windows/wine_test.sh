@@ -178,6 +178,37 @@ send_keys "$window" space
 dismiss_box_and_expect 0
 echo "wine: the live show moves, ends on a key with its report, plays the music from the right sample and freezes on the --shot picture"
 
+# --render with a stand-in for ffmpeg.exe on the PATH that takes two pictures
+# and stops reading: exit 6 within the Linux test's limit, the message with
+# the encoder's last words, the older file kept, no part file left; and the
+# part file of a capture whose process is gone is removed first.
+mkdir stalls
+cp "$WIN_DIR/stalling_encoder.exe" stalls/ffmpeg.exe
+echo old >app/kept.mkv
+: >app/.kept.mkv.part99999
+start=$SECONDS
+WINEPATH=$(winepath -w "$WORK_DIR/stalls") run_exe app --render kept.mkv --to 3000
+code=$?
+took=$((SECONDS - start))
+[[ $code -eq 6 ]] || fail "--render with an encoder that stops reading: exit $code: $(cat err)"
+grep -qF 'ffmpeg failed: stand-in: stopped reading (it read nothing for 3 s); its unfinished output was removed and kept.mkv was not written' err ||
+  fail "--render with an encoder that stops reading: $(cat err)"
+((took <= 90)) || fail "--render with an encoder that stops reading: took $took s"
+[[ $(cat app/kept.mkv) == old ]] || fail "--render: the older file was changed"
+grep -qF 'removed .kept.mkv.part99999, left behind by a capture that was killed' err || fail "--render: the leftover: $(cat err)"
+[[ -z $(find app -maxdepth 1 -name '.*part*') ]] || fail "--render: a part file was left"
+echo "wine: --render with an encoder that stops reading: exit 6 after $took s"
+if [[ -n ${QV_FFMPEG_EXE:-} ]]; then
+  mkdir real
+  cp "$QV_FFMPEG_EXE" real/ffmpeg.exe
+  WINEPATH=$(winepath -w "$WORK_DIR/real") run_exe app --render short.mkv --to 120 || fail "--render with ffmpeg.exe: $(cat err)"
+  ffprobe -v error -show_entries stream=codec_type -of csv=p=0 app/short.mkv | sort | tr '\n' ' ' | grep -qx 'audio video ' ||
+    fail "--render with ffmpeg.exe: not a video with sound"
+  echo "wine: --render with $QV_FFMPEG_EXE wrote a video with sound"
+else
+  echo "wine: no ffmpeg.exe at hand (QV_FFMPEG_EXE unset): a real capture under Wine is not tested"
+fi
+
 # --bench --repeat 2: each run a process of its own, then the table.
 start=$SECONDS
 run_exe app --bench --repeat 2 || fail "--bench: exit $?: $(cat err)"
