@@ -11,6 +11,8 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/encoder_process.h"
+
 extern char** environ;
 
 namespace platform {
@@ -21,11 +23,6 @@ namespace {
 // child gets (dup2 onto a descriptor that already has that number would leave
 // its close-on-exec flag set).
 constexpr int FirstHighFd = 10;
-
-void CloseFd(int& fd) {
-  if (fd >= 0) ::close(fd);
-  fd = -1;
-}
 
 // A close-on-exec copy at FirstHighFd or above; the original is closed.
 int MoveHigh(int fd) {
@@ -41,8 +38,8 @@ bool HighPipe(int ends[2]) {
   ends[0] = MoveHigh(made[0]);
   ends[1] = MoveHigh(made[1]);
   if (ends[0] >= 0 && ends[1] >= 0) return true;
-  CloseFd(ends[0]);
-  CloseFd(ends[1]);
+  ClosePipe(ends[0]);
+  ClosePipe(ends[1]);
   return false;
 }
 
@@ -61,33 +58,8 @@ constexpr int VideoPipeBytes = 1 << 20;
 
 void SetNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
-// Reads whatever the encoder has written to stderr, keeping the end of it.
-// Closes our end at its end of file.
-void ReadWords(EncoderProcess& encoder) {
-  char buffer[1024];
-  while (encoder.Words >= 0) {
-    const ssize_t got = ::read(encoder.Words, buffer, sizeof buffer);
-    if (got > 0) {
-      encoder.Said.append(buffer, static_cast<std::size_t>(got));
-      if (encoder.Said.size() > WordsKept) encoder.Said.erase(0, encoder.Said.size() - WordsKept);
-      continue;
-    }
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-    CloseFd(encoder.Words);
-  }
-}
-
-std::string EndText(int status) {
-  if (status == -1) return "it could not be waited for";
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
-  if (WIFEXITED(status)) return "it ended with exit status " + std::to_string(WEXITSTATUS(status));
-  if (WIFSIGNALED(status)) return std::string("it was killed by signal ") + strsignal(WTERMSIG(status));
-  return "it ended abnormally";
-}
-
-// Reaps the encoder if it has ended; true when it has.
-bool Reaped(EncoderProcess& encoder, bool block) {
+// Reaps the encoder; with `block` waits until it has ended.
+bool Reap(EncoderProcess& encoder, bool block) {
   if (encoder.Ended) return true;
   int status = 0;
   pid_t ended = -1;
@@ -102,6 +74,33 @@ bool Reaped(EncoderProcess& encoder, bool block) {
   return true;
 }
 
+}  // namespace
+
+const char* const EncoderHint = "a capture needs ffmpeg (Debian package ffmpeg)";
+
+void ReadWords(EncoderProcess& encoder) {
+  char buffer[1024];
+  while (encoder.Words >= 0) {
+    const ssize_t got = ::read(encoder.Words, buffer, sizeof buffer);
+    if (got > 0) {
+      encoder.Said.append(buffer, static_cast<std::size_t>(got));
+      if (encoder.Said.size() > WordsKept) encoder.Said.erase(0, encoder.Said.size() - WordsKept);
+      continue;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    ClosePipe(encoder.Words);
+  }
+}
+
+std::string EndText(int status) {
+  if (status == -1) return "it could not be waited for";
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+  if (WIFEXITED(status)) return "it ended with exit status " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return std::string("it was killed by signal ") + strsignal(WTERMSIG(status));
+  return "it ended abnormally";
+}
+
 // Ends the encoder and everything it started (its own process group) and
 // notes why.
 void Kill(EncoderProcess& encoder, const std::string& why) {
@@ -109,14 +108,29 @@ void Kill(EncoderProcess& encoder, const std::string& why) {
   ::kill(-encoder.Id, SIGKILL);
   ::kill(encoder.Id, SIGKILL);
   encoder.Failure = why;
-  Reaped(encoder, true);
+  Reap(encoder, true);
 }
 
-std::string Seconds(std::chrono::milliseconds limit) { return std::to_string(limit.count() / 1000) + " s"; }
+bool Reaped(EncoderProcess& encoder) { return Reap(encoder, false); }
 
-}  // namespace
+void ClosePipe(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
 
-const char* const EncoderHint = "a capture needs ffmpeg (Debian package ffmpeg)";
+std::string WaitSlice(EncoderProcess& encoder, bool video, bool audio) {
+  pollfd watched[3];
+  nfds_t count = 0;
+  if (video) watched[count++] = {encoder.Video, POLLOUT, 0};
+  if (audio) watched[count++] = {encoder.Audio, POLLOUT, 0};
+  if (encoder.Words >= 0) watched[count++] = {encoder.Words, POLLIN, 0};
+  if (count == 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(WaitSliceMs / 5));
+    return {};
+  }
+  if (::poll(watched, count, WaitSliceMs) < 0 && errno != EINTR) return Errno("cannot wait for it");
+  return {};
+}
 
 std::string StartEncoder(const std::vector<std::string>& arguments, int videoFd, int audioFd,
                          EncoderProcess& encoder) {
@@ -131,8 +145,8 @@ std::string StartEncoder(const std::vector<std::string>& arguments, int videoFd,
   if (!HighPipe(video) || !HighPipe(audio) || !HighPipe(words)) {
     const std::string failure = Errno("cannot make a pipe for " + program);
     for (int* ends : {video, audio, words}) {
-      CloseFd(ends[0]);
-      CloseFd(ends[1]);
+      ClosePipe(ends[0]);
+      ClosePipe(ends[1]);
     }
     return failure;
   }
@@ -167,13 +181,13 @@ std::string StartEncoder(const std::vector<std::string>& arguments, int videoFd,
   const int failure = posix_spawnp(&id, program.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  CloseFd(video[0]);
-  CloseFd(audio[0]);
-  CloseFd(words[1]);
+  ClosePipe(video[0]);
+  ClosePipe(audio[0]);
+  ClosePipe(words[1]);
   if (failure != 0) {
-    CloseFd(video[1]);
-    CloseFd(audio[1]);
-    CloseFd(words[0]);
+    ClosePipe(video[1]);
+    ClosePipe(audio[1]);
+    ClosePipe(words[0]);
     if (failure == ENOENT) return program + " was not found on the PATH";
     return "cannot start " + program + ": " + std::strerror(failure);
   }
@@ -199,49 +213,6 @@ std::string OfferToEncoder(EncoderProcess& encoder, int fd, const void* bytes, s
     count -= static_cast<std::size_t>(written);
   }
   return {};
-}
-
-std::string WaitForEncoder(EncoderProcess& encoder, bool video, bool audio) {
-  pollfd watched[3];
-  nfds_t count = 0;
-  if (video) watched[count++] = {encoder.Video, POLLOUT, 0};
-  if (audio) watched[count++] = {encoder.Audio, POLLOUT, 0};
-  if (encoder.Words >= 0) watched[count++] = {encoder.Words, POLLIN, 0};
-  const Clock::time_point start = Clock::now();
-  if (::poll(watched, count, WaitSliceMs) < 0 && errno != EINTR) return Errno("cannot wait for it");
-  encoder.Stalled += Clock::now() - start;
-  ReadWords(encoder);
-  if (Reaped(encoder, false)) {
-    const std::string end = EndText(encoder.Status);
-    return end.empty() ? "it ended before its input did" : end;
-  }
-  const auto limit = encoder.Said.empty() ? EncoderStallLimit : EncoderStallAfterWords;
-  if (encoder.Stalled >= limit) {
-    Kill(encoder, "it read nothing for " + Seconds(limit));
-    return encoder.Failure;
-  }
-  return {};
-}
-
-std::string FinishEncoder(EncoderProcess& encoder) {
-  CloseFd(encoder.Video);
-  CloseFd(encoder.Audio);
-  if (encoder.Id < 0) return "it was not started";
-  const Clock::time_point closed = Clock::now();
-  while (!Reaped(encoder, false)) {
-    if (encoder.Words >= 0) {
-      pollfd words{encoder.Words, POLLIN, 0};
-      ::poll(&words, 1, WaitSliceMs);
-      ReadWords(encoder);
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(WaitSliceMs / 5));
-    }
-    const auto limit = encoder.Said.empty() ? EncoderFinishLimit : EncoderFinishAfterWords;
-    if (Clock::now() - closed >= limit) Kill(encoder, "it did not finish within " + Seconds(limit) + " of its input's end");
-  }
-  ReadWords(encoder);
-  CloseFd(encoder.Words);
-  return encoder.Failure.empty() ? EndText(encoder.Status) : encoder.Failure;
 }
 
 }  // namespace platform

@@ -6,13 +6,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/encoder_process.h"
 #include "platform/wide_text.h"
 
 namespace platform {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // What the encoder says is kept up to this many bytes (its end).
 constexpr std::size_t WordsKept = 4096;
@@ -24,11 +23,6 @@ constexpr DWORD VideoPipeBytes = 1 << 20;
 
 HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(::_get_osfhandle(fd)); }
 HANDLE ProcessOf(const EncoderProcess& encoder) { return static_cast<HANDLE>(encoder.System); }
-
-void CloseFd(int& fd) {
-  if (fd >= 0) ::_close(fd);
-  fd = -1;
-}
 
 std::string WindowsError(const std::string& what) {
   return what + ": Windows error " + std::to_string(GetLastError());
@@ -99,12 +93,16 @@ std::vector<BYTE> DescriptorBlock(const std::vector<HANDLE>& handles) {
   return block;
 }
 
+}  // namespace
+
+const char* const EncoderHint = "a capture needs ffmpeg.exe beside quorvane.exe or on the PATH";
+
 void ReadWords(EncoderProcess& encoder) {
   char buffer[1024];
   while (encoder.Words >= 0) {
     DWORD ready = 0;
     if (!PeekNamedPipe(HandleOf(encoder.Words), nullptr, 0, nullptr, &ready, nullptr)) {
-      CloseFd(encoder.Words);  // its end is closed: it has said all
+      ClosePipe(encoder.Words);  // its end is closed: it has said all
       return;
     }
     if (ready == 0) return;
@@ -121,10 +119,10 @@ std::string EndText(int status) {
   return "it ended with exit status " + std::to_string(status);
 }
 
-// True once the encoder has ended; its exit code is then its status.
-bool Reaped(EncoderProcess& encoder, DWORD waitMs) {
+// Its exit code is its status.
+bool Reaped(EncoderProcess& encoder) {
   if (encoder.Ended) return true;
-  if (WaitForSingleObject(ProcessOf(encoder), waitMs) != WAIT_OBJECT_0) return false;
+  if (WaitForSingleObject(ProcessOf(encoder), 0) != WAIT_OBJECT_0) return false;
   DWORD code = 1;
   GetExitCodeProcess(ProcessOf(encoder), &code);
   encoder.Ended = true;
@@ -138,14 +136,21 @@ void Kill(EncoderProcess& encoder, const std::string& why) {
   if (encoder.Ended) return;
   TerminateProcess(ProcessOf(encoder), 1);
   encoder.Failure = why;
-  Reaped(encoder, INFINITE);
+  WaitForSingleObject(ProcessOf(encoder), INFINITE);
+  Reaped(encoder);
 }
 
-std::string Seconds(std::chrono::milliseconds limit) { return std::to_string(limit.count() / 1000) + " s"; }
+void ClosePipe(int& fd) {
+  if (fd >= 0) ::_close(fd);
+  fd = -1;
+}
 
-}  // namespace
-
-const char* const EncoderHint = "a capture needs ffmpeg.exe beside quorvane.exe or on the PATH";
+// Windows cannot wait for a pipe to have room: a slice is a wait for the
+// encoder's end, cut short when it ends.
+std::string WaitSlice(EncoderProcess& encoder, bool, bool) {
+  if (!encoder.Ended) WaitForSingleObject(ProcessOf(encoder), WaitSliceMs);
+  return {};
+}
 
 std::string StartEncoder(const std::vector<std::string>& arguments, int videoFd, int audioFd,
                          EncoderProcess& encoder) {
@@ -234,38 +239,6 @@ std::string OfferToEncoder(EncoderProcess& encoder, int fd, const void* bytes, s
     count -= written;
   }
   return {};
-}
-
-std::string WaitForEncoder(EncoderProcess& encoder, bool, bool) {
-  const Clock::time_point start = Clock::now();
-  const bool ended = Reaped(encoder, WaitSliceMs);
-  encoder.Stalled += Clock::now() - start;
-  ReadWords(encoder);
-  if (ended) {
-    const std::string end = EndText(encoder.Status);
-    return end.empty() ? "it ended before its input did" : end;
-  }
-  const auto limit = encoder.Said.empty() ? EncoderStallLimit : EncoderStallAfterWords;
-  if (encoder.Stalled >= limit) {
-    Kill(encoder, "it read nothing for " + Seconds(limit));
-    return encoder.Failure;
-  }
-  return {};
-}
-
-std::string FinishEncoder(EncoderProcess& encoder) {
-  CloseFd(encoder.Video);
-  CloseFd(encoder.Audio);
-  if (encoder.Id < 0) return "it was not started";
-  const Clock::time_point closed = Clock::now();
-  while (!Reaped(encoder, WaitSliceMs)) {
-    ReadWords(encoder);
-    const auto limit = encoder.Said.empty() ? EncoderFinishLimit : EncoderFinishAfterWords;
-    if (Clock::now() - closed >= limit) Kill(encoder, "it did not finish within " + Seconds(limit) + " of its input's end");
-  }
-  ReadWords(encoder);
-  CloseFd(encoder.Words);
-  return encoder.Failure.empty() ? EndText(encoder.Status) : encoder.Failure;
 }
 
 }  // namespace platform

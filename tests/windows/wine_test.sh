@@ -46,7 +46,7 @@ pixels_differ() { compare -metric AE "$1" "$2" null: 2>&1; }
 start_exe() {
   local folder=$1
   shift
-  (cd "$folder" && exec wine ./quorvane.exe "$@" 2>"$WORK_DIR/err.raw" >"$WORK_DIR/out.raw") &
+  (cd "$folder" && exec wine ./quorvane.exe "$@" 2>"$WORK_DIR/stderr" >"$WORK_DIR/out.raw") &
   SHOW_PID=$!
 }
 # Wine draws the window's frame itself: the show's window is the one titled
@@ -59,22 +59,11 @@ quorvane_windows() {
 }
 main_window() { quorvane_windows | awk '$2 >= 640 && $3 >= 480 {print $1; exit}'; }
 message_box() { quorvane_windows | awk '$2 < 640 || $3 < 480 {print $1; exit}'; }
-# dismiss_box_and_expect CODE: Return on the message box, then the exit code.
-dismiss_box_and_expect() {
-  local expected=$1 box code
-  box=$(wait_for message_box 60) || fail "no message box appeared; stderr: $(cat "$WORK_DIR/err.raw")"
-  sleep 0.5
-  send_keys "$box" Return
-  for _ in $(seq 300); do
-    kill -0 "$SHOW_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$SHOW_PID" 2>/dev/null && fail "the program did not end after its message box"
-  wait "$SHOW_PID"
-  code=$?
-  SHOW_PID=
-  tr -d '\r' <"$WORK_DIR/err.raw" >"$WORK_DIR/err"
-  [[ $code -eq $expected ]] || fail "exit code $code, expected $expected; stderr: $(cat "$WORK_DIR/err")"
+# x_session's dismiss_box_and_expect finds the box with the message_box
+# above; what the program said is then in err, Windows' line ends turned back.
+box_closed_with() {
+  dismiss_box_and_expect "$1"
+  tr -d '\r' <"$WORK_DIR/stderr" >"$WORK_DIR/err"
 }
 # The 640 x 480 client area of the show's window: inside Wine's frame, at
 # the bottom, between borders of equal width.
@@ -141,10 +130,10 @@ code=$?
 install_program nomodule
 rm nomodule/qvane.mod
 start_exe nomodule
-dismiss_box_and_expect 6
+box_closed_with 6
 grep -q '^Midas Sound Error: .*qvane.mod' err || fail "a missing qvane.mod: $(cat err)"
 SDL_AUDIODRIVER=none start_exe app
-dismiss_box_and_expect 6
+box_closed_with 6
 grep -q '^Midas Sound Error: ' err || fail "no audio device: $(cat err)"
 echo "wine: a damaged archive, a missing module and no audio device: exit 6, Linux's words"
 
@@ -154,7 +143,7 @@ echo "wine: a damaged archive, a missing module and no audio device: exit 6, Lin
 rm -f app/audio.raw
 start=$SECONDS
 start_exe app --from 700
-window=$(wait_for main_window 120) || fail "no window; stderr: $(cat "$WORK_DIR/err.raw")"
+window=$(wait_for main_window 120) || fail "no window; stderr: $(cat "$WORK_DIR/stderr")"
 echo "wine: the window opened after $((SECONDS - start)) s"
 sleep 4
 client_area "$window" first.png
@@ -162,20 +151,20 @@ sleep 1
 client_area "$window" second.png
 [[ $(pixels_differ first.png second.png) != 0 ]] || fail "the picture does not move"
 send_keys "$window" space
-dismiss_box_and_expect 0
+box_closed_with 0
 grep -Eq '^aVERAGE:.* fPS$' err || fail "report: $(cat err)"
 "$TESTS/shell/music_start.sh" app/audio.raw "$LINUX_DIR/data/qvane.mod" 700 ||
   fail "--from 700: the music does not start where the show does"
 
 # The frozen end: after --from 19300 the window holds the Linux --shot 19304.
 start_exe app --from 19300 nosound
-window=$(wait_for main_window 120) || fail "--from 19300: no window; stderr: $(cat "$WORK_DIR/err.raw")"
+window=$(wait_for main_window 120) || fail "--from 19300: no window; stderr: $(cat "$WORK_DIR/stderr")"
 sleep 6
 client_area "$window" end.png
 differ=$(pixels_differ end.png linux/19304.png)
 [[ $differ == 0 ]] || fail "--from 19300: $differ pixels of the window differ from --shot 19304"
 send_keys "$window" space
-dismiss_box_and_expect 0
+box_closed_with 0
 echo "wine: the live show moves, ends on a key with its report, plays the music from the right sample and freezes on the --shot picture"
 
 # --render with a stand-in for ffmpeg.exe on the PATH that takes two pictures
