@@ -17,8 +17,10 @@ start_xvfb
 WORK_DIR=$(mktemp -d)
 cd "$WORK_DIR" || exit 1
 
-# A fresh Wine prefix of our own, without the Mono and Gecko installers.
-export WINEPREFIX=$WORK_DIR/prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+# A fresh Wine prefix of our own, without the Mono and Gecko installers. Wine
+# turns Linux file names into Windows ones by the locale's character set:
+# UTF-8, or a folder named in other scripts cannot be reached.
+export WINEPREFIX=$WORK_DIR/prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' LC_ALL=C.UTF-8
 prefix_start=$SECONDS
 wineboot --init >/dev/null 2>&1 || fail "wineboot"
 wineserver --wait
