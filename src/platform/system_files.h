@@ -34,7 +34,7 @@ std::int32_t RemoveFile(const std::string& path);
 
 // Renames a file, replacing a file of the new name; returns 0 or the error
 // number.
-std::int32_t ReplaceFile(const std::string& from, const std::string& to);
+std::int32_t RenameOver(const std::string& from, const std::string& to);
 
 // Between the program's UTF-8 text and the library's paths.
 std::filesystem::path PathFromText(const std::string& text);

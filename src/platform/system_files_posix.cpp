@@ -43,7 +43,7 @@ std::FILE* OpenStream(const std::string& path, const char* mode) {
 
 std::int32_t RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
 
-std::int32_t ReplaceFile(const std::string& from, const std::string& to) {
+std::int32_t RenameOver(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 

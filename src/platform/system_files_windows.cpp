@@ -45,7 +45,7 @@ std::FILE* OpenStream(const std::string& path, const char* mode) {
 
 std::int32_t RemoveFile(const std::string& path) { return ::_wunlink(WideText(path).c_str()) == 0 ? 0 : errno; }
 
-std::int32_t ReplaceFile(const std::string& from, const std::string& to) {
+std::int32_t RenameOver(const std::string& from, const std::string& to) {
   if (MoveFileExW(WideText(from).c_str(), WideText(to).c_str(), MOVEFILE_REPLACE_EXISTING)) return 0;
   return GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
 }

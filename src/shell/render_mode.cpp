@@ -272,7 +272,7 @@ int RunRenderMode(const LongOptions& options) {
         "; its unfinished output was removed and " + target + " was not written");
     return ExitFailure;
   }
-  if (const std::int32_t code = platform::ReplaceFile(part, target); code != 0) {
+  if (const std::int32_t code = platform::RenameOver(part, target); code != 0) {
     const std::string why = std::strerror(code);
     platform::RemoveFile(part);
     Say("cannot write " + target + ": " + why);
