@@ -4,10 +4,10 @@
 
 namespace platform {
 
-// Before SDL starts its video: with no Wayland display named, SDL is pointed
+// Before SDL starts its video. On Linux: with no Wayland display named, SDL is pointed
 // at X11 alone, so that its Wayland probe (and that library's complaint about
 // XDG_RUNTIME_DIR) never runs. A driver the user names in SDL_VIDEODRIVER
-// wins over this choice.
+// wins over this choice. On Windows SDL keeps its own choice.
 void ChooseVideoDriver();
 
 // Why no display could be opened, naming the display tried: "DISPLAY is not

@@ -1,10 +1,11 @@
 #include "platform/files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 namespace platform {
 
@@ -26,44 +27,23 @@ std::string DiskPath(const std::string& name) {
 }
 
 bool FileExists(const std::string& name) {
-  struct stat info {};
-  return ::stat(DiskPath(name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  std::error_code error;
+  return std::filesystem::is_regular_file(PathFromText(DiskPath(name)), error);
 }
 
 bool PathExists(const std::string& name) {
-  struct stat info {};
-  return ::stat(DiskPath(name).c_str(), &info) == 0;
+  std::error_code error;
+  return std::filesystem::exists(PathFromText(DiskPath(name)), error);
 }
 
-// Opened without waiting (a FIFO would block the open until a writer comes),
-// then anything but a regular file is closed again and refused: reading a
-// pipe or a device could wait or go on for ever.
 std::int32_t FileOpenRead(File& file, const std::string& name, std::int32_t recordSize) {
   file.RecordSize = recordSize > 0 ? recordSize : 1;
-  file.Descriptor = ::open(DiskPath(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (file.Descriptor < 0) return errno;
-  struct stat info {};
-  std::int32_t code = 0;
-  if (::fstat(file.Descriptor, &info) != 0)
-    code = errno;
-  else if (S_ISDIR(info.st_mode))
-    code = EISDIR;
-  else if (!S_ISREG(info.st_mode))
-    code = NotRegularFile;
-  else if (const int flags = ::fcntl(file.Descriptor, F_GETFL); flags < 0 ||
-           ::fcntl(file.Descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0)
-    code = errno;
-  if (code != 0) {
-    ::close(file.Descriptor);
-    file.Descriptor = -1;
-  }
-  return code;
+  return OpenForReading(DiskPath(name), file.Descriptor);
 }
 
 std::int32_t FileCreate(File& file, const std::string& name, std::int32_t recordSize) {
   file.RecordSize = recordSize > 0 ? recordSize : 1;
-  file.Descriptor = ::open(DiskPath(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  return file.Descriptor < 0 ? errno : 0;
+  return OpenForWriting(DiskPath(name), false, file.Descriptor);
 }
 
 std::int32_t FileRead(File& file, void* buffer, std::int32_t count, std::int32_t& recordsRead) {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/system_files.h"
+
 namespace platform {
 
 struct File {
@@ -23,9 +25,6 @@ std::string DiskPath(const std::string& name);
 bool FileExists(const std::string& name);
 // True when a file or a directory of that name exists.
 bool PathExists(const std::string& name);
-
-// FileOpenRead's code for a device, FIFO or socket (a directory gives EISDIR).
-constexpr std::int32_t NotRegularFile = 399;
 
 // A record size below 1 is taken as 1. Only regular files open; the others
 // are refused at once, never waited on.

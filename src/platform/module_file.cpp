@@ -1,6 +1,5 @@
 #include "platform/module_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +7,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+
+#include "platform/system_files.h"
 
 namespace platform {
 
@@ -92,16 +93,17 @@ std::string RefusedModuleText(const std::vector<char>& bytes, const std::string&
 std::string ReadModuleFile(const char* fileName, std::vector<char>& bytes) {
   bytes.clear();
   const std::string name(fileName);
-  const int fd = ::open(fileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return "cannot open module file " + name + ": " + std::strerror(errno);
+  int fd = -1;
+  if (const std::int32_t code = OpenForReading(name, fd); code == EISDIR)
+    return "module file " + name + " is a directory";
+  else if (code == NotRegularFile)
+    return "module file " + name + " is not a regular file (a device, pipe or socket)";
+  else if (code != 0)
+    return "cannot open module file " + name + ": " + std::strerror(code);
   std::string why;
   struct stat info {};
   if (::fstat(fd, &info) != 0)
     why = "cannot read module file " + name + ": " + std::strerror(errno);
-  else if (S_ISDIR(info.st_mode))
-    why = "module file " + name + " is a directory";
-  else if (!S_ISREG(info.st_mode))
-    why = "module file " + name + " is not a regular file (a device, pipe or socket)";
   else if (static_cast<std::uint64_t>(info.st_size) > MaxModuleBytes)
     why = "module file " + name + " is larger than 64 MiB";
   if (why.empty()) {

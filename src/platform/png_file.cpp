@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/system_files.h"
+
 namespace platform {
 
 namespace {
@@ -22,7 +24,7 @@ std::uint8_t Expand6(unsigned v) { return static_cast<std::uint8_t>((v << 2) | (
 std::string WritePngRgb565(const std::string& path, const Rgb565* pixels, std::int32_t width,
                            std::int32_t height, std::int32_t stride) {
   if (width <= 0 || height <= 0) return path + ": empty picture";
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = OpenStream(path, "wb");
   if (!file) return path + ": " + std::strerror(errno);
 
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

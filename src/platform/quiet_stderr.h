@@ -1,5 +1,5 @@
 #pragma once
-// Keeps libraries below SDL quiet: while a QuietStderr lives, whatever is
+// Keeps libraries below SDL quiet on Linux: while a QuietStderr lives, whatever is
 // written to file descriptor 2 goes to /dev/null. The audio back ends (ALSA,
 // JACK, PulseAudio) print their own complaints there when no audio device
 // exists; the program says what matters in one line of its own.

@@ -24,8 +24,12 @@ constexpr std::chrono::milliseconds EncoderStallAfterWords{3000};
 constexpr std::chrono::milliseconds EncoderFinishLimit{120000};
 constexpr std::chrono::milliseconds EncoderFinishAfterWords{4000};
 
+// What a user does to have an encoder, said after a failure to start one.
+extern const char* const EncoderHint;
+
 struct EncoderProcess {
   pid_t Id = -1;
+  void* System = nullptr;  // Windows: the process's handle, to wait for it
   int Video = -1;  // our ends of the pipes, non-blocking
   int Audio = -1;
   int Words = -1;  // the read end of its stderr, non-blocking
@@ -37,7 +41,8 @@ struct EncoderProcess {
   std::chrono::steady_clock::duration Stalled{};
 };
 
-// Starts arguments[0], searched on the PATH, with stdin from /dev/null, the
+// Starts arguments[0], searched on the PATH (on Windows first beside the
+// program: NAME.exe), with stdin from /dev/null (NUL), the
 // read ends of two fresh pipes as its descriptors videoFd and audioFd and a
 // third pipe as its stderr. It runs in a process group of its own: Ctrl+C at
 // the terminal reaches only us, and we end its input in order. Returns an

@@ -144,9 +144,11 @@ bool ToMessage(const SDL_Event& event, Message& message) {
 }  // namespace
 
 std::string StartVideo() {
+  // The program has its own main (SDL_MAIN_HANDLED): SDL is told so.
+  SDL_SetMainReady();
   // The X11 class the window is registered under; this SDL reads it from
   // its own environment variable.
-  setenv("SDL_VIDEO_X11_WMCLASS", "ORVA.", 1);
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", "ORVA.", 1);
   // Where the renderer is SDL's software one, it presents through the
   // window system's own image transfer, not through an OpenGL texture behind
   // the window's surface (which would make the window a second time).

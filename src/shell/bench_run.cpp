@@ -1,14 +1,10 @@
 #include "shell/bench_run.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 
+#include "platform/run_copy.h"
 #include "shell/clock.h"
 #include "show/handlers.h"
 #include "show/sequencer.h"
@@ -39,57 +35,19 @@ std::uint32_t NanosecondsSince(std::chrono::steady_clock::time_point start) {
   return static_cast<std::uint32_t>(std::clamp<std::int64_t>(count, 0, UINT32_MAX));
 }
 
-bool WriteAll(int fd, const void* data, std::size_t size) {
-  const auto* bytes = static_cast<const std::uint8_t*>(data);
-  while (size > 0) {
-    const ssize_t written = write(fd, bytes, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-std::size_t ReadAll(int fd, void* data, std::size_t size) {
-  auto* bytes = static_cast<std::uint8_t*>(data);
-  std::size_t got = 0;
-  while (got < size) {
-    const ssize_t read_now = read(fd, bytes + got, size - got);
-    if (read_now < 0 && errno == EINTR) continue;
-    if (read_now <= 0) break;
-    got += static_cast<std::size_t>(read_now);
-  }
-  return got;
-}
-
-// One run in a child process, so that every run starts from the same loaded
-// show; the child sends its step times through a pipe.
-std::string TimeShowInChild(std::uint32_t endTick, std::vector<StepTime>& steps) {
-  int ends[2];
-  if (pipe(ends) != 0) return std::string("cannot make a pipe: ") + std::strerror(errno);
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  if (child < 0) {
-    close(ends[0]);
-    close(ends[1]);
-    return std::string("cannot start a run: ") + std::strerror(errno);
-  }
-  if (child == 0) {
-    close(ends[0]);
+// One run in a process of its own, so that every run starts from the same
+// loaded show; the copy sends its step times back as bytes.
+std::string TimeShowInCopy(std::uint32_t endTick, std::vector<StepTime>& steps) {
+  std::vector<std::uint8_t> bytes;
+  const auto run = [endTick] {
     const std::vector<StepTime> times = TimeShow(endTick);
-    const bool sent = WriteAll(ends[1], times.data(), times.size() * sizeof(StepTime));
-    _exit(sent ? 0 : 1);
-  }
-  close(ends[1]);
+    const auto* first = reinterpret_cast<const std::uint8_t*>(times.data());
+    return std::vector<std::uint8_t>(first, first + times.size() * sizeof(StepTime));
+  };
+  if (std::string failure = platform::RunInCopy(run, bytes); !failure.empty()) return failure;
   steps.assign(endTick + 1, StepTime{});
-  const std::size_t wanted = steps.size() * sizeof(StepTime);
-  const std::size_t got = ReadAll(ends[0], steps.data(), wanted);
-  close(ends[0]);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (got != wanted || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return "a run of the show failed";
+  if (bytes.size() != steps.size() * sizeof(StepTime)) return "a run of the show failed";
+  std::memcpy(steps.data(), bytes.data(), bytes.size());
   return {};
 }
 
@@ -114,7 +72,7 @@ std::string TimeShowBestOf(std::int32_t repeat, std::uint32_t endTick, std::vect
   best.clear();
   for (std::int32_t run = 0; run < repeat; ++run) {
     std::vector<StepTime> steps;
-    if (std::string failure = TimeShowInChild(endTick, steps); !failure.empty()) return failure;
+    if (std::string failure = TimeShowInCopy(endTick, steps); !failure.empty()) return failure;
     if (best.empty()) {
       best = std::move(steps);
       continue;

@@ -9,6 +9,7 @@
 #include "effects/sprites.h"
 #include "engine/transform.h"
 #include "platform/files.h"
+#include "platform/system_files.h"
 #include "shell/clock.h"
 #include "show/sections.h"
 #include "show/sequencer.h"
@@ -31,7 +32,7 @@ constexpr char ShowArchiveName[] = "qvane.dat";
 std::string NotFoundMessage(const assets::AssetFailure& failure, const std::string& archivePath, bool archiveOpened,
                             const DataFolder& data) {
   std::error_code error;
-  const std::string here = std::filesystem::current_path(error).string();
+  const std::string here = platform::TextFromPath(std::filesystem::current_path(error));
   const std::string name = platform::DiskPath(failure.Name);
   std::string text = name + ": not found on disk in " + (error ? "the current directory" : here);
   if (archiveOpened) {

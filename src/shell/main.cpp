@@ -3,8 +3,6 @@
 // clock thread and pumps window messages until it is over, then stops the
 // sound and reports the average frame rate. "--shot DIR TICK..." runs the
 // same start-up and chain headless instead.
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -18,7 +16,12 @@
 #include "platform/cpu.h"
 #include "platform/message_box.h"
 #include "platform/png_file.h"
+#include "platform/program_start.h"
+#include "platform/run_copy.h"
 #include "platform/sound.h"
+#include "platform/stop_signals.h"
+#include "platform/system_files.h"
+#include "platform/terminal.h"
 #include "platform/time.h"
 #include "platform/window.h"
 #include "shell/bench_run.h"
@@ -34,7 +37,6 @@
 #include "shell/message_loop.h"
 #include "shell/render_mode.h"
 #include "shell/shot_driver.h"
-#include "shell/stop_signals.h"
 #include "shell/switches.h"
 #include "shell/usage.h"
 #include "show/state.h"
@@ -238,7 +240,8 @@ int RunBenchMode(std::int32_t repeat) {
     std::fprintf(stderr, "%s\n", failure.c_str());
     return ExitFailure;
   }
-  std::fprintf(stderr, "quorvane --bench: drawing the whole show %d time%s\n", repeat, repeat == 1 ? "" : "s");
+  if (!platform::IsCopy())
+    std::fprintf(stderr, "quorvane --bench: drawing the whole show %d time%s\n", repeat, repeat == 1 ? "" : "s");
   std::vector<shell::StepTime> steps;
   if (std::string failure = shell::TimeShowBestOf(repeat, shell::ShowEndTick, steps); !failure.empty()) {
     std::fprintf(stderr, "quorvane --bench: %s\n", failure.c_str());
@@ -257,7 +260,7 @@ int RunShotMode(const std::vector<std::string>& arguments) {
     return ExitUsage;
   }
   std::error_code error;
-  std::filesystem::create_directories(request.Directory, error);
+  std::filesystem::create_directories(platform::PathFromText(request.Directory), error);
   if (error) {
     std::fprintf(stderr, "cannot create %s: %s\n", request.Directory.c_str(), error.message().c_str());
     return ExitFailure;
@@ -267,7 +270,7 @@ int RunShotMode(const std::vector<std::string>& arguments) {
     return ExitFailure;
   }
   ShotsWanted = request.Ticks.size();
-  ShotProgressShown = isatty(STDERR_FILENO) != 0;
+  ShotProgressShown = platform::ErrorsGoToTerminal();
   if (std::string failure = shell::RunShots(request, WriteShot); !failure.empty()) {
     std::fprintf(stderr, "%s\n", failure.c_str());
     return ExitFailure;
@@ -278,7 +281,7 @@ int RunShotMode(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::vector<std::string> arguments = platform::StartProgram(argc, argv);
   Data = shell::FindDataFolder();
   if (!arguments.empty() && arguments[0] == "--shot") {
     return RunShotMode(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
@@ -305,7 +308,7 @@ int main(int argc, char** argv) {
   }
   shell::SetArguments(options.Others);
   MainThread = std::this_thread::get_id();
-  shell::WatchStopSignals(StopOnSignal);
+  platform::WatchStopSignals(StopOnSignal);
 
   frame::MmxAvailable = platform::MmxAvailable();
   frame::LetterboxMode = false;

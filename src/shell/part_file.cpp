@@ -1,20 +1,18 @@
 #include "shell/part_file.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+
+#include "platform/system_files.h"
 
 namespace shell {
 
 namespace {
 
 std::filesystem::path FolderOf(const std::string& target) {
-  const std::filesystem::path path(target);
+  const std::filesystem::path path = platform::PathFromText(target);
   return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 }
 
@@ -32,28 +30,28 @@ bool EndsWithVideoExtension(const std::string& name) {
   return end == ".mp4" || end == ".mkv";
 }
 
-// A process that cannot be signalled for lack of permission still runs.
-bool Running(pid_t id) { return ::kill(id, 0) == 0 || errno != ESRCH; }
-
 }  // namespace
 
 std::string MakePartFile(const std::string& target, std::string& part) {
   const std::filesystem::path directory = FolderOf(target);
-  const std::string stem =
-      "." + std::filesystem::path(target).filename().string() + ".part" + std::to_string(::getpid());
+  const std::string folder = platform::TextFromPath(directory);
+  const std::string stem = "." + platform::TextFromPath(platform::PathFromText(target).filename()) + ".part" +
+                           std::to_string(platform::CurrentProcessId());
   for (int attempt = 0; attempt < 100; ++attempt) {
-    part = (directory / (attempt == 0 ? stem : stem + "-" + std::to_string(attempt))).string();
-    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      ::close(fd);
+    part = platform::TextFromPath(directory /
+                                  platform::PathFromText(attempt == 0 ? stem : stem + "-" + std::to_string(attempt)));
+    int fd = -1;
+    const std::int32_t code = platform::OpenForWriting(part, true, fd);
+    if (code == 0) {
+      platform::CloseDescriptor(fd);
       return {};
     }
-    if (errno != EEXIST) return "cannot create a file in " + directory.string() + ": " + std::strerror(errno);
+    if (code != EEXIST) return "cannot create a file in " + folder + ": " + std::strerror(code);
   }
-  return "cannot create a file in " + directory.string() + ": too many leftovers named " + stem;
+  return "cannot create a file in " + folder + ": too many leftovers named " + stem;
 }
 
-bool IsPartFileName(const std::string& name, pid_t& owner) {
+bool IsPartFileName(const std::string& name, platform::ProcessId& owner) {
   if (name.size() < 2 || name[0] != '.') return false;
   const std::size_t mark = name.rfind(".part");
   // At least "x.mkv" between the leading dot and ".part".
@@ -66,7 +64,7 @@ bool IsPartFileName(const std::string& name, pid_t& owner) {
   }
   // Process ids are positive and well below ten digits.
   if (!AllDigits(number) || number.size() > 9 || number[0] == '0') return false;
-  owner = static_cast<pid_t>(std::stol(number));
+  owner = std::stoll(number);
   return true;
 }
 
@@ -74,12 +72,13 @@ std::vector<std::string> RemoveLeftoverPartFiles(const std::string& target) {
   std::vector<std::string> removed;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(FolderOf(target), error)) {
-    const std::string name = entry.path().filename().string();
-    pid_t owner = 0;
-    if (!IsPartFileName(name, owner) || owner == ::getpid() || Running(owner)) continue;
+    const std::string name = platform::TextFromPath(entry.path().filename());
+    platform::ProcessId owner = 0;
+    if (!IsPartFileName(name, owner) || owner == platform::CurrentProcessId() || platform::ProcessRunning(owner))
+      continue;
     std::error_code kind;
     if (!entry.is_regular_file(kind) || entry.is_symlink(kind)) continue;
-    if (::unlink(entry.path().c_str()) == 0) removed.push_back(name);
+    if (platform::RemoveFile(platform::TextFromPath(entry.path())) == 0) removed.push_back(name);
   }
   return removed;
 }

@@ -1,9 +1,5 @@
 #include "shell/render_mode.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -18,13 +14,16 @@
 #include "frame/frame_buffer.h"
 #include "platform/cpu.h"
 #include "platform/module_render.h"
+#include "platform/processes.h"
+#include "platform/stop_signals.h"
+#include "platform/system_files.h"
+#include "platform/terminal.h"
 #include "platform/video_encoder.h"
 #include "shell/exit_codes.h"
 #include "shell/lifecycle.h"
 #include "shell/part_file.h"
 #include "shell/render_format.h"
 #include "shell/shot_driver.h"
-#include "shell/stop_signals.h"
 
 namespace shell {
 
@@ -43,7 +42,7 @@ std::atomic<bool> StopRequested{false};
 std::atomic<int> StopSignal{0};
 // The encoder while it takes frames, and the file it writes: a second stop
 // signal ends both. PartFile is set before EncoderId is published.
-std::atomic<pid_t> EncoderId{-1};
+std::atomic<platform::ProcessId> EncoderId{-1};
 std::string PartFile;
 
 // The first stop signal ends the capture in order: the frames whose sound is
@@ -52,17 +51,11 @@ std::string PartFile;
 void RequestStop(int signal) {
   StopSignal.store(signal, std::memory_order_relaxed);
   StopRequested.store(true, std::memory_order_relaxed);
-  sigset_t stops;
-  sigemptyset(&stops);
-  sigaddset(&stops, SIGINT);
-  sigaddset(&stops, SIGTERM);
-  int second = 0;
-  while (sigwait(&stops, &second) != 0) {
-  }
-  const pid_t encoder = EncoderId.load(std::memory_order_acquire);
+  const int second = platform::WaitForAnotherStop();
+  const platform::ProcessId encoder = EncoderId.load(std::memory_order_acquire);
   if (encoder > 0) {
-    ::kill(encoder, SIGKILL);
-    ::unlink(PartFile.c_str());
+    platform::KillProcess(encoder);
+    platform::RemoveFile(PartFile);
   }
   std::fprintf(stderr, "\nquorvane --render: stopped at once by a second stop signal%s\n",
                encoder > 0 ? "; the unfinished file was removed" : "");
@@ -182,8 +175,8 @@ struct Capture {
 };
 
 std::string SignalName(int signal) {
-  if (signal == SIGINT) return "Ctrl+C (SIGINT)";
-  if (signal == SIGTERM) return "SIGTERM";
+  if (signal == platform::StopInterrupt) return platform::InterruptName;
+  if (signal == platform::StopTerminate) return platform::TerminateName;
   return "signal " + std::to_string(signal);
 }
 
@@ -203,13 +196,11 @@ int RunRenderMode(const LongOptions& options, const DataFolder& data) {
   const RenderPlan& plan = capture.Plan;
   const std::string& target = options.RenderFile;
   std::error_code error;
-  if (std::filesystem::is_directory(target, error)) {
+  if (std::filesystem::is_directory(platform::PathFromText(target), error)) {
     Say(target + " is a directory");
     return ExitFailure;
   }
-  WatchStopSignals(RequestStop);
-  // An encoder that dies makes our writes fail with EPIPE instead of killing us.
-  ::signal(SIGPIPE, SIG_IGN);
+  platform::WatchStopSignals(RequestStop);
 
   if (std::string failure = capture.Music.Open((data.Prefix + ModuleFile).c_str(), RenderSampleRate); !failure.empty()) {
     Say(failure);
@@ -238,7 +229,7 @@ int RunRenderMode(const LongOptions& options, const DataFolder& data) {
   capture.Scaler = MakePictureScaler(plan);
   capture.Picture.resize(plan.PictureBytes());
   capture.Samples.resize(static_cast<std::size_t>(SamplesPerFrame) * RenderChannels);
-  capture.OnTerminal = ::isatty(STDERR_FILENO) != 0;
+  capture.OnTerminal = platform::ErrorsGoToTerminal();
   if (capture.OnTerminal && plan.First > 0) {
     std::fprintf(stderr, "quorvane --render: running ticks 0..%u headless to reach the first frame", plan.First - 1);
     std::fflush(stderr);
@@ -262,17 +253,17 @@ int RunRenderMode(const LongOptions& options, const DataFolder& data) {
   const int stopExit = 128 + signal;
   const std::string stopName = SignalName(signal);
   if (!capture.StartFailure.empty()) {
-    std::remove(part.c_str());
-    Say(capture.StartFailure + ": a capture needs ffmpeg (Debian package ffmpeg)");
+    platform::RemoveFile(part);
+    Say(capture.StartFailure + ": " + platform::EncoderHint);
     return ExitFailure;
   }
   if (done == 0 && capture.Failure.empty() && encoderFailure.empty()) {
-    std::remove(part.c_str());
+    platform::RemoveFile(part);
     Say("stopped by " + stopName + " before the first frame; " + target + " was not written");
     return stopExit;
   }
   if (!capture.Failure.empty() || !encoderFailure.empty()) {
-    std::remove(part.c_str());
+    platform::RemoveFile(part);
     // The encoder's own last words name the cause best; how it ended (or
     // stopped taking input) follows.
     const std::string how = !encoderFailure.empty() ? encoderFailure : capture.Failure;
@@ -281,9 +272,9 @@ int RunRenderMode(const LongOptions& options, const DataFolder& data) {
         "; its unfinished output was removed and " + target + " was not written");
     return ExitFailure;
   }
-  if (std::rename(part.c_str(), target.c_str()) != 0) {
-    const std::string why = std::strerror(errno);
-    std::remove(part.c_str());
+  if (const std::int32_t code = platform::RenameOver(part, target); code != 0) {
+    const std::string why = std::strerror(code);
+    platform::RemoveFile(part);
     Say("cannot write " + target + ": " + why);
     return ExitFailure;
   }

@@ -10,7 +10,7 @@ TEST(IsPartFileName, OnlyHiddenPartNamesOfVideosWithAProcessId) {
   struct Case {
     std::string Name;
     bool Part;
-    pid_t Owner;
+    platform::ProcessId Owner;
   };
   const Case cases[] = {
       {".show.mkv.part1234", true, 1234},
@@ -30,7 +30,7 @@ TEST(IsPartFileName, OnlyHiddenPartNamesOfVideosWithAProcessId) {
       {".show.mkv.part+12", false, 0},
   };
   for (const Case& c : cases) {
-    pid_t owner = 0;
+    platform::ProcessId owner = 0;
     EXPECT_EQ(shell::IsPartFileName(c.Name, owner), c.Part) << c.Name;
     if (c.Part) {
       EXPECT_EQ(owner, c.Owner) << c.Name;

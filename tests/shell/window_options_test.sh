@@ -117,12 +117,7 @@ awk -v w="$water" -v t="$title" 'BEGIN { exit !(w < t / 4) }' ||
 expect_clean_stderr
 
 # The music starts exactly where the show does: --from 700 (11.667 s, between
-# two rows) plays the song from its sample 700 x 735 on, sample for sample as
-# openmpt123 renders the whole song (at the show's stereo separation). SDL's
-# disk audio driver writes what the program mixes, silence until the music
-# starts; the played sound is located in the render by the best alignment
-# of its first 2000 samples within a second either way, which must be that
-# sample exactly.
+# two rows) plays the song from its sample 700 x 735 on.
 ln -s "$QV_DATA/qvane.mod" . || fail "no module"
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK_DIR/audio.raw" start_show --from 700
 window=$(wait_for main_window 30) || fail "--from 700 with sound: no window; stderr: $(cat "$WORK_DIR/stderr")"
@@ -130,38 +125,5 @@ wait_for clock_running 120 >/dev/null || fail "--from 700 with sound: the show d
 sleep 1.5
 send_keys "$window" space
 dismiss_box_and_expect 0
-openmpt123 --quiet --render --force --samplerate 44100 --no-float --dither 0 --stereo 50 --end-time 14 \
-  --output-type raw qvane.mod >/dev/null 2>&1 || fail "openmpt123 render"
-# One line per stereo sample: the capture from its first sound on (half a
-# second), the render whole.
-od -An -v -t d2 -w4 audio.raw | awk 'NF == 2 && ($1 != 0 || $2 != 0) { on = 1 } on' | head -n 22050 >played.txt
-od -An -v -t d2 -w4 qvane.mod.raw >rendered.txt
-[[ $(wc -l <played.txt) -eq 22050 ]] || fail "--from 700: less than half a second of music"
-read -r offset expected music < <(awk -v start=$((700 * 735)) '
-  NR == FNR { pl[NR - 1] = $1; pr[NR - 1] = $2; n = NR; next }
-  { rl[FNR - 1] = $1; rr[FNR - 1] = $2; m = FNR }
-  END {
-    # Where the render first sounds from the start sample on.
-    for (expected = start; expected < m && rl[expected] == 0 && rr[expected] == 0; ++expected) {}
-    # The alignment with the least absolute difference, abandoning an offset
-    # as soon as it is worse than the best so far.
-    best = -1; bestSum = -1
-    for (o = start - 44100; o <= start + 44100 && o + n <= m; ++o) {
-      sum = 0
-      for (i = 0; i < 2000 && (bestSum < 0 || sum < bestSum); ++i) {
-        d = pl[i] - rl[o + i]; sum += d < 0 ? -d : d
-        d = pr[i] - rr[o + i]; sum += d < 0 ? -d : d
-      }
-      if (bestSum < 0 || sum < bestSum) { bestSum = sum; best = o }
-    }
-    worst = 0
-    for (i = 0; i < n; ++i) {
-      d = pl[i] - rl[best + i]; if (d < 0) d = -d; if (d > worst) worst = d
-      d = pr[i] - rr[best + i]; if (d < 0) d = -d; if (d > worst) worst = d
-    }
-    print best, expected, worst
-  }' played.txt rendered.txt)
-echo "--from 700: the played sound is the render from sample $offset (expected $expected), samples differ by up to $music"
-[[ $offset -eq $expected ]] || fail "--from 700: the music starts at sample $offset of the song, not $expected"
-[[ $music -le 2 ]] || fail "--from 700: the music is not the song from its sample $expected (samples differ by up to $music)"
+"$(dirname "$0")/music_start.sh" audio.raw "$QV_DATA/qvane.mod" 700 || fail "--from 700: the music does not start where the show does"
 echo "window options test passed (distances: smooth to the title $smooth; water to the water $water, to the title $title)"

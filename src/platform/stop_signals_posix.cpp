@@ -1,4 +1,4 @@
-#include "shell/stop_signals.h"
+#include "platform/stop_signals.h"
 
 #include <pthread.h>
 #include <signal.h>
@@ -6,7 +6,7 @@
 
 #include <thread>
 
-namespace shell {
+namespace platform {
 
 namespace {
 
@@ -29,16 +29,24 @@ void InChild() {
 
 }  // namespace
 
+const char* const InterruptName = "Ctrl+C (SIGINT)";
+const char* const TerminateName = "SIGTERM";
+
+static_assert(StopInterrupt == SIGINT && StopTerminate == SIGTERM);
+
 void WatchStopSignals(void (*onSignal)(int signal)) {
-  const sigset_t stops = StopSet();
   pthread_atfork(nullptr, nullptr, InChild);
+  const sigset_t stops = StopSet();
   pthread_sigmask(SIG_BLOCK, &stops, nullptr);
-  std::thread([stops, onSignal] {
-    int signal = 0;
-    while (sigwait(&stops, &signal) != 0) {
-    }
-    onSignal(signal);
-  }).detach();
+  std::thread([onSignal] { onSignal(WaitForAnotherStop()); }).detach();
 }
 
-}  // namespace shell
+int WaitForAnotherStop() {
+  const sigset_t stops = StopSet();
+  int signal = 0;
+  while (sigwait(&stops, &signal) != 0) {
+  }
+  return signal;
+}
+
+}  // namespace platform

@@ -1,0 +1,210 @@
+#!/usr/bin/env bash
+# The Windows program under Wine, against the Linux one: --help and the usage
+# errors on the console, --shot's pictures pixel for pixel, from a folder
+# with a non-ASCII name too, the start-up failures (damaged archive, missing
+# module, no audio device) with Linux's words and exit code, the live show in
+# a window with the music from the right sample, --bench's table.
+# Usage: wine_test.sh WINDOWS_BUILD LINUX_BUILD
+# (WINDOWS_BUILD holds quorvane.exe and its data, LINUX_BUILD quorvane and data/.)
+set -uo pipefail
+WIN_DIR=$(cd "$1" && pwd)
+LINUX_DIR=$(cd "$2" && pwd)
+QV_BIN=$LINUX_DIR/quorvane
+TESTS=$(cd "$(dirname "$0")/.." && pwd)
+source "$TESTS/shell/x_session.sh"
+begun=$SECONDS
+start_xvfb
+WORK_DIR=$(mktemp -d)
+cd "$WORK_DIR" || exit 1
+
+# A fresh Wine prefix of our own, without the Mono and Gecko installers. Wine
+# turns Linux file names into Windows ones by the locale's character set:
+# UTF-8, or a folder named in other scripts cannot be reached.
+export WINEPREFIX=$WORK_DIR/prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' LC_ALL=C.UTF-8
+prefix_start=$SECONDS
+wineboot --init >/dev/null 2>&1 || fail "wineboot"
+wineserver --wait
+echo "wine: a fresh prefix in $((SECONDS - prefix_start)) s"
+
+# The Windows program in a folder of its own: PROGRAM_DIR/quorvane.exe with
+# its data. Runs it there (arguments passed on), stdout and stderr with
+# Windows' line ends turned back.
+install_program() {
+  mkdir -p "$1"
+  cp "$WIN_DIR/quorvane.exe" "$WIN_DIR/qvane.dat" "$WIN_DIR/qvane.mod" "$1/"
+}
+run_exe() {
+  local folder=$1
+  shift
+  (cd "$folder" && wine ./quorvane.exe "$@" 2>"$WORK_DIR/err.raw" >"$WORK_DIR/out.raw")
+  local code=$?
+  tr -d '\r' <"$WORK_DIR/err.raw" >"$WORK_DIR/err"
+  tr -d '\r' <"$WORK_DIR/out.raw" >"$WORK_DIR/out"
+  return $code
+}
+pixels_differ() { compare -metric AE "$1" "$2" null: 2>&1; }
+
+# The program under Wine in the background, in FOLDER (arguments passed on).
+start_exe() {
+  local folder=$1
+  shift
+  (cd "$folder" && exec wine ./quorvane.exe "$@" 2>"$WORK_DIR/stderr" >"$WORK_DIR/out.raw") &
+  SHOW_PID=$!
+}
+# Wine draws the window's frame itself: the show's window is the one titled
+# Quorvane that holds 640 x 480, a message box one that does not.
+quorvane_windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '^Quorvane$' 2>/dev/null); do
+    xwininfo -id "$id" | awk -v id="$id" '/Width:/ {w = $2} /Height:/ {h = $2} END {print id, w, h}'
+  done
+}
+main_window() { quorvane_windows | awk '$2 >= 640 && $3 >= 480 {print $1; exit}'; }
+message_box() { quorvane_windows | awk '$2 < 640 || $3 < 480 {print $1; exit}'; }
+# x_session's dismiss_box_and_expect finds the box with the message_box
+# above; what the program said is then in err, Windows' line ends turned back.
+box_closed_with() {
+  dismiss_box_and_expect "$1"
+  tr -d '\r' <"$WORK_DIR/stderr" >"$WORK_DIR/err"
+}
+# The 640 x 480 client area of the show's window: inside Wine's frame, at
+# the bottom, between borders of equal width.
+client_area() {
+  local window=$1 out=$2 width height
+  read -r _ width height < <(quorvane_windows | awk -v id="$window" '$1 == id')
+  import -window "$window" "$out.full.png" || fail "screenshot"
+  local border=$(((width - 640) / 2))
+  convert "$out.full.png" -crop "640x480+$border+$((height - 480 - border))" +repage "$out"
+}
+
+install_program app
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=audio.raw
+
+# The console: --help and --version on stdout, exit 0; a usage error on stderr, exit 2.
+start=$SECONDS
+run_exe app --version || fail "--version: exit $?"
+startup=$((SECONDS - start))
+[[ $(cat out) == "$("$QV_BIN" --version)" ]] || fail "--version said: $(cat out)"
+run_exe app --help || fail "--help: exit $?"
+[[ $(cat out) == "$("$QV_BIN" --help)" ]] || fail "--help differs from Linux's"
+run_exe app --scale 9
+code=$?
+[[ $code -eq 2 ]] || fail "--scale 9: exit $code"
+[[ $(cat err) == "$("$QV_BIN" --scale 9 2>&1)" ]] || fail "--scale 9 said: $(cat err)"
+echo "wine: --version answers in ${startup} s; --help and a usage error as on Linux"
+
+# --shot at the ticks the web page's test uses, pixel for pixel as on Linux.
+ticks=(300 2000 5850 6500 8000 11000 14000 18000 19304)
+(cd "$LINUX_DIR/data" && "$QV_BIN" --shot "$WORK_DIR/linux" "${ticks[@]}") || fail "Linux --shot"
+start=$SECONDS
+run_exe app --shot shots "${ticks[@]}" || fail "--shot: exit $?: $(cat err)"
+echo "wine: --shot of ${#ticks[@]} ticks through the whole show in $((SECONDS - start)) s"
+for tick in "${ticks[@]}"; do
+  differ=$(pixels_differ "app/shots/$tick.png" "linux/$tick.png")
+  [[ $differ == 0 ]] || fail "--shot $tick: $differ pixels differ from Linux's"
+done
+
+# A folder named in three scripts holds the program and its data; the
+# pictures go to another such folder given on the command line.
+unicode='Démos ショー Ωmega'
+install_program "$unicode"
+run_exe "$unicode" --shot "$unicode/Bilder ü" 2000 || fail "--shot from '$unicode': exit $?: $(cat err)"
+differ=$(pixels_differ "$unicode/$unicode/Bilder ü/2000.png" linux/2000.png)
+[[ $differ == 0 ]] || fail "--shot from '$unicode': $differ pixels differ"
+echo "wine: --shot from and into folders named '$unicode'"
+
+# Start-up failures, in the words Linux uses, exit 6: an archive whose member
+# fails its CRC check (headless, --shot), a missing module and no audio
+# device (the live show: a message box says it).
+install_program damaged
+python3 - damaged/qvane.dat <<'EOF'
+import struct, sys
+data = bytearray(open(sys.argv[1], 'rb').read())
+name, extra = struct.unpack_from('<HH', data, 26)
+compressed = struct.unpack_from('<I', data, 18)[0]
+data[30 + name + extra + compressed // 2] ^= 0x55
+open(sys.argv[1], 'wb').write(data)
+EOF
+want=$(cd damaged && "$QV_BIN" --shot shots 0 2>&1 >/dev/null)
+run_exe damaged --shot shots 0
+code=$?
+[[ $code -eq 6 && $(cat err) == "$want" ]] || fail "a damaged qvane.dat: exit $code, '$(cat err)' where Linux says '$want'"
+install_program nomodule
+rm nomodule/qvane.mod
+start_exe nomodule
+box_closed_with 6
+grep -q '^Midas Sound Error: .*qvane.mod' err || fail "a missing qvane.mod: $(cat err)"
+SDL_AUDIODRIVER=none start_exe app
+box_closed_with 6
+grep -q '^Midas Sound Error: ' err || fail "no audio device: $(cat err)"
+echo "wine: a damaged archive, a missing module and no audio device: exit 6, Linux's words"
+
+# The live show in a window, with the music through SDL's disk driver: the
+# picture moves, a key ends the show with the report box, exit 0, and the
+# music starts at sample 700 x 735 of openmpt123's render, as on Linux.
+rm -f app/audio.raw
+start=$SECONDS
+start_exe app --from 700
+window=$(wait_for main_window 120) || fail "no window; stderr: $(cat "$WORK_DIR/stderr")"
+echo "wine: the window opened after $((SECONDS - start)) s"
+sleep 4
+client_area "$window" first.png
+sleep 1
+client_area "$window" second.png
+[[ $(pixels_differ first.png second.png) != 0 ]] || fail "the picture does not move"
+send_keys "$window" space
+box_closed_with 0
+grep -Eq '^aVERAGE:.* fPS$' err || fail "report: $(cat err)"
+"$TESTS/shell/music_start.sh" app/audio.raw "$LINUX_DIR/data/qvane.mod" 700 ||
+  fail "--from 700: the music does not start where the show does"
+
+# The frozen end: after --from 19300 the window holds the Linux --shot 19304.
+start_exe app --from 19300 nosound
+window=$(wait_for main_window 120) || fail "--from 19300: no window; stderr: $(cat "$WORK_DIR/stderr")"
+sleep 6
+client_area "$window" end.png
+differ=$(pixels_differ end.png linux/19304.png)
+[[ $differ == 0 ]] || fail "--from 19300: $differ pixels of the window differ from --shot 19304"
+send_keys "$window" space
+box_closed_with 0
+echo "wine: the live show moves, ends on a key with its report, plays the music from the right sample and freezes on the --shot picture"
+
+# --render with a stand-in for ffmpeg.exe on the PATH that takes two pictures
+# and stops reading: exit 6 within the Linux test's limit, the message with
+# the encoder's last words, the older file kept, no part file left; and the
+# part file of a capture whose process is gone is removed first.
+mkdir stalls
+cp "$WIN_DIR/stalling_encoder.exe" stalls/ffmpeg.exe
+echo old >app/kept.mkv
+: >app/.kept.mkv.part99999
+start=$SECONDS
+WINEPATH=$(winepath -w "$WORK_DIR/stalls") run_exe app --render kept.mkv --to 3000
+code=$?
+took=$((SECONDS - start))
+[[ $code -eq 6 ]] || fail "--render with an encoder that stops reading: exit $code: $(cat err)"
+grep -qF 'ffmpeg failed: stand-in: stopped reading (it read nothing for 3 s); its unfinished output was removed and kept.mkv was not written' err ||
+  fail "--render with an encoder that stops reading: $(cat err)"
+((took <= 90)) || fail "--render with an encoder that stops reading: took $took s"
+[[ $(cat app/kept.mkv) == old ]] || fail "--render: the older file was changed"
+grep -qF 'removed .kept.mkv.part99999, left behind by a capture that was killed' err || fail "--render: the leftover: $(cat err)"
+[[ -z $(find app -maxdepth 1 -name '.*part*') ]] || fail "--render: a part file was left"
+echo "wine: --render with an encoder that stops reading: exit 6 after $took s"
+if [[ -n ${QV_FFMPEG_EXE:-} ]]; then
+  mkdir real
+  cp "$QV_FFMPEG_EXE" real/ffmpeg.exe
+  WINEPATH=$(winepath -w "$WORK_DIR/real") run_exe app --render short.mkv --to 120 || fail "--render with ffmpeg.exe: $(cat err)"
+  ffprobe -v error -show_entries stream=codec_type -of csv=p=0 app/short.mkv | sort | tr '\n' ' ' | grep -qx 'audio video ' ||
+    fail "--render with ffmpeg.exe: not a video with sound"
+  echo "wine: --render with $QV_FFMPEG_EXE wrote a video with sound"
+else
+  echo "wine: no ffmpeg.exe at hand (QV_FFMPEG_EXE unset): a real capture under Wine is not tested"
+fi
+
+# --bench --repeat 2: each run a process of its own, then the table.
+start=$SECONDS
+run_exe app --bench --repeat 2 || fail "--bench: exit $?: $(cat err)"
+grep -q '^whole show' out || fail "--bench printed no table: $(cat out) $(cat err)"
+echo "wine: --bench --repeat 2 in $((SECONDS - start)) s:"
+cat out
+
+echo "wine test passed in $((SECONDS - begun)) s"
