@@ -105,7 +105,7 @@ try {
   }));
 
   check(result.phase === 'ended', `the show ends by itself (phase ${result.phase}${result.error ? `: ${result.error}` : ''})`);
-  check(/^aVERAGE:[0-9.]+ fPS$/.test(result.report), `the report appears: "${result.report}"`);
+  check(/^aVERAGE:[0-9.]+ fPS( — frames drawn per second)?$/.test(result.report), `the report appears: "${result.report}"`);
   check(errors.length === 0, `no console error${errors.length ? `: ${errors.join(' | ')}` : ''}`);
   check(Math.abs(end.wasm - minute.wasm) <= 2 << 20,
     `WebAssembly memory ${mb(minute.wasm)} MB after the first minute, ${mb(end.wasm)} MB at the end`);
