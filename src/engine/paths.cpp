@@ -5,11 +5,12 @@
 namespace engine {
 namespace {
 
-// Nearest integer, ties to even (the default rounding mode), held inside the
-// 32-bit range so that a wild key cannot make the conversion undefined.
+// Nearest integer, ties to even (rint in the default rounding mode), held
+// inside the 32-bit range so that a wild key cannot make the conversion
+// undefined.
 std::int32_t RoundToInt32(double value) {
   if (!(value == value)) return 0;
-  const double rounded = std::nearbyint(value);
+  const double rounded = std::rint(value);
   if (rounded >= 2147483647.0) return 2147483647;
   if (rounded <= -2147483648.0) return -2147483647 - 1;
   return static_cast<std::int32_t>(rounded);

@@ -19,7 +19,15 @@ constexpr std::size_t WordsKept = 4096;
 // limits promptly, long enough not to spin. Windows cannot wait for a pipe
 // to have room, so a wait is a look at the encoder after each slice.
 constexpr DWORD WaitSliceMs = 10;
+// The picture pipe holds most of a picture; the sound pipe as much as a Linux
+// pipe does by default (22 frames of sound), so an encoder that reads the
+// pictures first gets as far as on Linux. Windows' own default is a few kB.
 constexpr DWORD VideoPipeBytes = 1 << 20;
+constexpr DWORD AudioPipeBytes = 1 << 16;
+// What one write offers. Wine's non-blocking pipes take a write whole or not
+// at all, so an offer larger than the room left would wait for a nearly
+// empty pipe; Windows takes what fits.
+constexpr std::size_t WriteChunk = 1 << 16;
 
 HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(::_get_osfhandle(fd)); }
 HANDLE ProcessOf(const EncoderProcess& encoder) { return static_cast<HANDLE>(encoder.System); }
@@ -171,7 +179,8 @@ std::string StartEncoder(const std::vector<std::string>& arguments, int videoFd,
     for (HANDLE handle : {video[0], video[1], audio[0], audio[1], words[0], words[1], nothing})
       if (handle != nullptr && handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
   };
-  if (!CreatePipe(&video[0], &video[1], &inherited, VideoPipeBytes) || !CreatePipe(&audio[0], &audio[1], &inherited, 0) ||
+  if (!CreatePipe(&video[0], &video[1], &inherited, VideoPipeBytes) ||
+      !CreatePipe(&audio[0], &audio[1], &inherited, AudioPipeBytes) ||
       !CreatePipe(&words[0], &words[1], &inherited, 0) || nothing == INVALID_HANDLE_VALUE) {
     const std::string failure = WindowsError("cannot make a pipe for " + name);
     closeAll();
@@ -226,7 +235,7 @@ std::string OfferToEncoder(EncoderProcess& encoder, int fd, const void* bytes, s
   const auto* at = static_cast<const char*>(bytes);
   while (count > 0) {
     DWORD written = 0;
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count, 1 << 20));
+    const DWORD chunk = static_cast<DWORD>(std::min(count, WriteChunk));
     if (!WriteFile(HandleOf(fd), at, chunk, &written, nullptr)) {
       const DWORD error = GetLastError();
       if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE) return "it stopped reading";

@@ -196,7 +196,7 @@ WINEPATH=$(winepath -w "$WORK_DIR/stalls") run_exe app --render kept.mkv --to 30
 code=$?
 took=$((SECONDS - start))
 [[ $code -eq 6 ]] || fail "--render with an encoder that stops reading: exit $code: $(cat err)"
-grep -qE 'ffmpeg failed: .*it read nothing for [0-9]+ s\); its unfinished output was removed and kept.mkv was not written|ffmpeg failed: it read nothing for [0-9]+ s; its unfinished output was removed and kept.mkv was not written' err ||
+grep -qF 'ffmpeg failed: stand-in: stopped reading (it read nothing for 3 s); its unfinished output was removed and kept.mkv was not written' err ||
   fail "--render with an encoder that stops reading: $(cat err)"
 ((took <= 90)) || fail "--render with an encoder that stops reading: took $took s"
 [[ $(cat app/kept.mkv) == old ]] || fail "--render: the older file was changed"
