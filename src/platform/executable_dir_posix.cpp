@@ -14,4 +14,10 @@ std::string ExecutableDir() {
   return executable.parent_path().string();
 }
 
+std::vector<std::string> DataFoldersBesideExecutable() {
+  const std::string executableDir = ExecutableDir();
+  if (executableDir.empty()) return {};
+  return {(std::filesystem::path(executableDir) / ".." / "share" / "quorvane").lexically_normal().string()};
+}
+
 }  // namespace platform

@@ -23,4 +23,11 @@ std::string ExecutableDir() {
   return Utf8Text(std::filesystem::path(name.data()).parent_path().c_str());
 }
 
+std::vector<std::string> DataFoldersBesideExecutable() {
+  const std::string executableDir = ExecutableDir();
+  if (executableDir.empty()) return {};
+  const std::filesystem::path installed = std::filesystem::path(WideText(executableDir)) / ".." / "share" / "quorvane";
+  return {executableDir, Utf8Text(installed.lexically_normal().c_str())};
+}
+
 }  // namespace platform

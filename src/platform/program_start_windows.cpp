@@ -19,10 +19,12 @@ bool Unconnected(std::FILE* stream) {
   return number < 0 || ::_get_osfhandle(number) < 0;
 }
 
+// Joins the console of the program that started us, so that Ctrl+C there
+// reaches us (also when our output goes to files), and prints there whatever
+// has no other place to go.
 void AttachParentConsole() {
   const bool output = Unconnected(stdout);
   const bool errors = Unconnected(stderr);
-  if (!output && !errors) return;
   // Double-clicked there is no parent console, and nothing to print to.
   if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
   if (output) std::freopen("CONOUT$", "w", stdout);

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 
+#include <cstdlib>
 #include <thread>
 
 namespace platform {
@@ -48,5 +49,7 @@ int WaitForAnotherStop() {
   }
   return signal;
 }
+
+void ExitAtOnce(int code) { std::_Exit(code); }
 
 }  // namespace platform

@@ -39,7 +39,12 @@ std::string NotFoundMessage(const assets::AssetFailure& failure, const std::stri
     text += " nor in " + archivePath;
   } else {
     text += std::string(", and ") + ShowArchiveName + " is missing";
-    if (!data.Installed.empty()) text += " (looked for it in " + here + " and in " + data.Installed + ")";
+    if (!data.LookedIn.empty()) {
+      text += " (looked for it in " + here;
+      for (std::size_t i = 0; i < data.LookedIn.size(); ++i)
+        text += (i + 1 == data.LookedIn.size() ? " and in " : ", in ") + data.LookedIn[i];
+      text += ")";
+    }
   }
   if (platform::PathExists(name)) text += " (" + name + " on disk is not a regular file)";
   return text;

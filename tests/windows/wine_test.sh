@@ -112,6 +112,14 @@ run_exe "$unicode" --shot "$unicode/Bilder ü" 2000 || fail "--shot from '$unico
 differ=$(pixels_differ "$unicode/$unicode/Bilder ü/2000.png" linux/2000.png)
 [[ $differ == 0 ]] || fail "--shot from '$unicode': $differ pixels differ"
 echo "wine: --shot from and into folders named '$unicode'"
+# Started from another folder, the program reads the data beside itself, as
+# an unzipped release keeps it.
+mkdir elsewhere
+(cd elsewhere && wine "../$unicode/quorvane.exe" --shot beside 2000 2>"$WORK_DIR/err") ||
+  fail "--shot from another folder: $(tr -d '\r' <"$WORK_DIR/err")"
+differ=$(pixels_differ elsewhere/beside/2000.png linux/2000.png)
+[[ $differ == 0 ]] || fail "--shot from another folder: $differ pixels differ"
+echo "wine: started from another folder, it reads the data beside itself"
 
 # Start-up failures, in the words Linux uses, exit 6: an archive whose member
 # fails its CRC check (headless, --shot), a missing module and no audio
