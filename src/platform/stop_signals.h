@@ -21,10 +21,4 @@ void WatchStopSignals(void (*onSignal)(int signal));
 // From within onSignal: waits for another stop and returns its number.
 int WaitForAnotherStop();
 
-// Ends the program at once with the exit code, from any thread and without
-// exit handlers: what a stop does once its words are said. (On Windows the
-// orderly ExitProcess from a watcher thread can wait for ever on a lock the
-// drawing thread holds.)
-[[noreturn]] void ExitAtOnce(int code);
-
 }  // namespace platform

@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <sys/prctl.h>
 
-#include <cstdlib>
 #include <thread>
 
 namespace platform {
@@ -49,7 +48,5 @@ int WaitForAnotherStop() {
   }
   return signal;
 }
-
-void ExitAtOnce(int code) { std::_Exit(code); }
 
 }  // namespace platform

@@ -46,9 +46,4 @@ int WaitForAnotherStop() {
   return stop;
 }
 
-void ExitAtOnce(int code) {
-  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
-  ExitProcess(static_cast<UINT>(code));  // not reached: TerminateProcess of itself does not return
-}
-
 }  // namespace platform

@@ -186,7 +186,7 @@ bool FastForwardTo(std::uint32_t tick, std::uint32_t& liveStart) {
   const std::string report = LiveFrameRateText(ShowTickRate);
   std::fprintf(stderr, "%s\n", report.c_str());
   std::fflush(stderr);
-  platform::ExitAtOnce(ExitDone);
+  std::_Exit(ExitDone);
 }
 
 platform::Message WaitForMessage() { return platform::WaitMessage(NewestView); }

@@ -59,7 +59,7 @@ void RequestStop(int signal) {
   }
   std::fprintf(stderr, "\nquorvane --render: stopped at once by a second stop signal%s\n",
                encoder > 0 ? "; the unfinished file was removed" : "");
-  platform::ExitAtOnce(128 + second);
+  std::_Exit(128 + second);
 }
 
 void Say(const std::string& text) { std::fprintf(stderr, "quorvane --render: %s\n", text.c_str()); }

@@ -13,7 +13,9 @@ QV_BIN=$LINUX_DIR/quorvane
 TESTS=$(cd "$(dirname "$0")/.." && pwd)
 source "$TESTS/shell/x_session.sh"
 begun=$SECONDS
-start_xvfb
+# Wider than 4:3 and room for --scale 2: the whole factor 2 of the
+# fullscreen picture sits at (210, 120).
+start_xvfb 1700x1200x24
 WORK_DIR=$(mktemp -d)
 cd "$WORK_DIR" || exit 1
 
@@ -67,14 +69,22 @@ box_closed_with() {
   dismiss_box_and_expect "$1"
   tr -d '\r' <"$WORK_DIR/stderr" >"$WORK_DIR/err"
 }
-# The 640 x 480 client area of the show's window: inside Wine's frame, at
-# the bottom, between borders of equal width.
+# The client area of the show's window (640 x 480 unless given): inside
+# Wine's frame, at the bottom, between borders of equal width.
 client_area() {
-  local window=$1 out=$2 width height
+  local window=$1 out=$2 client_width=${3:-640} client_height=${4:-480} width height
   read -r _ width height < <(quorvane_windows | awk -v id="$window" '$1 == id')
   import -window "$window" "$out.full.png" || fail "screenshot"
-  local border=$(((width - 640) / 2))
-  convert "$out.full.png" -crop "640x480+$border+$((height - 480 - border))" +repage "$out"
+  local border=$(((width - client_width) / 2))
+  convert "$out.full.png" -crop "${client_width}x${client_height}+$border+$((height - client_height - border))" \
+    +repage "$out"
+}
+# rgb565 IN CROP OUT: the crop of a picture at the frame's own RGB565 depth.
+# Wine widens the 5- and 6-bit channels to 8 bits otherwise than the PNG
+# writer does, so pictures of the window and --shot compare at that depth.
+rgb565() {
+  convert "$1" -crop "$2" +repage -channel R -evaluate And 248 -channel G -evaluate And 252 \
+    -channel B -evaluate And 248 +channel "$3"
 }
 
 install_program app
@@ -173,13 +183,7 @@ sleep 6
 client_area "$window" end.png
 # The show has ended by itself by now, so its report box stands in the
 # middle of the frozen frame (Wine centres it there); the bands above and
-# below the box must be the --shot picture, pixel for pixel. Wine widens
-# the 5- and 6-bit channels to 8 bits otherwise than the PNG writer does, so
-# both are compared at the frame's own RGB565 depth.
-rgb565() {
-  convert "$1" -crop "$2" +repage -channel R -evaluate And 248 -channel G -evaluate And 252 \
-    -channel B -evaluate And 248 +channel "$3"
-}
+# below the box must be the --shot picture, pixel for pixel, at RGB565 depth.
 differ=0
 for band in 640x200+0+0 640x170+0+310; do
   rgb565 end.png "$band" end-band.png
@@ -190,6 +194,40 @@ done
 send_keys "$window" space
 box_closed_with 0
 echo "wine: the live show moves, ends on a key with its report, plays the music from the right sample and freezes on the --shot picture"
+
+# --scale 2 and --fullscreen at tick 100, where the title stands still until
+# tick 550: --scale 2 is the --shot picture with every pixel a 2 x 2 block;
+# --fullscreen covers the screen with it at the largest whole factor (2 on
+# 1700 x 1200), centred on black.
+(cd "$LINUX_DIR/data" && "$QV_BIN" --shot "$WORK_DIR/linux" 100) || fail "Linux --shot 100"
+rgb565 linux/100.png 640x480+0+0 expected-100.png
+start_exe app --scale 2 --from 100 nosound
+window=$(wait_for main_window 120) || fail "--scale 2: no window; stderr: $(cat "$WORK_DIR/stderr")"
+wait_for clock_running 120 >/dev/null || fail "--scale 2: the show did not start; stderr: $(cat "$WORK_DIR/stderr")"
+sleep 1
+client_area "$window" scaled.png 1280 960
+convert scaled.png -sample 50% scaled-shrunk.png
+rgb565 scaled-shrunk.png 640x480+0+0 scaled-565.png
+differ=$(pixels_differ scaled-565.png expected-100.png)
+[[ $differ == 0 ]] || fail "--scale 2: $differ pixels of the window shrunk by 2 differ from --shot 100"
+convert scaled.png -sample 50% -sample 200% scaled-blocks.png
+[[ $(pixels_differ scaled.png scaled-blocks.png) == 0 ]] || fail "--scale 2: the window is not made of 2 x 2 blocks"
+send_keys "$window" space
+box_closed_with 0
+start_exe app --fullscreen --from 100 nosound
+window=$(wait_for main_window 120) || fail "--fullscreen: no window; stderr: $(cat "$WORK_DIR/stderr")"
+wait_for clock_running 120 >/dev/null || fail "--fullscreen: the show did not start; stderr: $(cat "$WORK_DIR/stderr")"
+sleep 1
+import -window root screen.png || fail "--fullscreen: screenshot"
+convert screen.png -crop 1280x960+210+120 +repage -sample 50% full-shrunk.png
+rgb565 full-shrunk.png 640x480+0+0 full-565.png
+differ=$(pixels_differ full-565.png expected-100.png)
+[[ $differ == 0 ]] || fail "--fullscreen: $differ pixels of the screen's middle shrunk by 2 differ from --shot 100"
+convert screen.png -fill black -draw 'rectangle 210,120 1489,1079' full-outside.png
+[[ $(convert full-outside.png -format '%[fx:maxima]' info:) == 0 ]] || fail "--fullscreen: the screen around the picture is not black"
+send_keys "$window" space
+box_closed_with 0
+echo "wine: --scale 2 doubles every pixel; --fullscreen covers the screen with the picture at factor 2, centred on black"
 
 # --render with a stand-in for ffmpeg.exe on the PATH that takes two pictures
 # and stops reading: exit 6 within the Linux test's limit, the message with
@@ -211,13 +249,35 @@ grep -qF 'ffmpeg failed: stand-in: stopped reading (it read nothing for 3 s); it
 grep -qF 'removed .kept.mkv.part99999, left behind by a capture that was killed' err || fail "--render: the leftover: $(cat err)"
 [[ -z $(find app -maxdepth 1 -name '.*part*') ]] || fail "--render: a part file was left"
 echo "wine: --render with an encoder that stops reading: exit 6 after $took s"
+# A real capture with an ffmpeg.exe (scripts/test builds one with
+# scripts/windows-deps --ffmpeg): the lossless .mkv's frames are the Linux
+# --shot pictures and its sound as long as its frames.
+# (Ctrl+C is not tested here: Wine turns SIGINT into a console's Ctrl+C only
+# for console programs, and quorvane.exe is a GUI program that joins the
+# console of a Windows parent, which a Linux shell is not.)
 if [[ -n ${QV_FFMPEG_EXE:-} ]]; then
   mkdir real
   cp "$QV_FFMPEG_EXE" real/ffmpeg.exe
-  WINEPATH=$(winepath -w "$WORK_DIR/real") run_exe app --render short.mkv --to 120 || fail "--render with ffmpeg.exe: $(cat err)"
-  ffprobe -v error -show_entries stream=codec_type -of csv=p=0 app/short.mkv | sort | tr '\n' ' ' | grep -qx 'audio video ' ||
-    fail "--render with ffmpeg.exe: not a video with sound"
-  echo "wine: --render with $QV_FFMPEG_EXE wrote a video with sound"
+  export WINEPATH
+  WINEPATH=$(winepath -w "$WORK_DIR/real")
+  start=$SECONDS
+  run_exe app --render capture.mkv --from 600 --to 660 || fail "--render with ffmpeg.exe: exit $?: $(cat err)"
+  probe() { ffprobe -v error ${3:-} -select_streams "$1" -show_entries "$2" -of csv=p=0 app/capture.mkv | tr '\n' ' '; }
+  [[ $(probe v stream=codec_name,width,height,r_frame_rate) == 'ffv1,640,480,60/1 ' ]] ||
+    fail "--render with ffmpeg.exe: video $(probe v stream=codec_name,width,height,r_frame_rate)"
+  [[ $(probe v stream=nb_read_frames -count_frames) == '61 ' ]] || fail "--render: $(probe v stream=nb_read_frames -count_frames) frames"
+  [[ $(probe a stream=codec_name,sample_rate,channels) == 'flac,48000,2 ' ]] ||
+    fail "--render with ffmpeg.exe: sound $(probe a stream=codec_name,sample_rate,channels)"
+  ffmpeg -v error -i app/capture.mkv -map 0:a -f s16le capture.raw || fail "--render: cannot decode the sound"
+  [[ $(stat -c %s capture.raw) -eq $((61 * 800 * 4)) ]] || fail "--render: sound of $(stat -c %s capture.raw) bytes"
+  (cd "$LINUX_DIR/data" && "$QV_BIN" --shot "$WORK_DIR/linux" 600 635 660) || fail "Linux --shot"
+  for tick in 600 635 660; do
+    ffmpeg -v error -i app/capture.mkv -vf "select=eq(n\,$((tick - 600)))" -frames:v 1 -f rawvideo -pix_fmt rgb24 \
+      "video-$tick.rgb" || fail "--render: cannot decode frame $tick"
+    convert "linux/$tick.png" "rgb:shot-$tick.rgb"
+    cmp -s "video-$tick.rgb" "shot-$tick.rgb" || fail "--render: the frame after tick $tick differs from --shot $tick"
+  done
+  echo "wine: --render with ffmpeg.exe: 61 frames equal to --shot's, sound as long, in $((SECONDS - start)) s"
 else
   echo "wine: no ffmpeg.exe at hand (QV_FFMPEG_EXE unset): a real capture under Wine is not tested"
 fi
