@@ -5,7 +5,8 @@
 # module, no audio device) with Linux's words and exit code, the live show in
 # a window with the music from the right sample, --bench's table.
 # Usage: wine_test.sh WINDOWS_BUILD LINUX_BUILD
-# (WINDOWS_BUILD holds quorvane.exe and its data, LINUX_BUILD quorvane and data/.)
+# (WINDOWS_BUILD holds quorvane.exe, its data and the release zip,
+# LINUX_BUILD quorvane and data/.)
 set -uo pipefail
 WIN_DIR=$(cd "$1" && pwd)
 LINUX_DIR=$(cd "$2" && pwd)
@@ -114,18 +115,22 @@ for tick in "${ticks[@]}"; do
   [[ $differ == 0 ]] || fail "--shot $tick: $differ pixels differ from Linux's"
 done
 
-# A folder named in three scripts holds the program and its data; the
-# pictures go to another such folder given on the command line.
+# The release zip, unpacked into a folder named in three scripts: --shot
+# from there, into another such folder given on the command line.
 unicode='Démos ショー Ωmega'
-install_program "$unicode"
-run_exe "$unicode" --shot "$unicode/Bilder ü" 2000 || fail "--shot from '$unicode': exit $?: $(cat err)"
-differ=$(pixels_differ "$unicode/$unicode/Bilder ü/2000.png" linux/2000.png)
-[[ $differ == 0 ]] || fail "--shot from '$unicode': $differ pixels differ"
-echo "wine: --shot from and into folders named '$unicode'"
+zip=$(ls -t "$WIN_DIR"/quorvane-*-win64.zip 2>/dev/null | head -n 1)
+[[ -n $zip ]] || fail "no quorvane-VERSION-win64.zip in $WIN_DIR (scripts/windows --zip makes it)"
+mkdir "$unicode"
+unzip -q "$zip" -d "$unicode" || fail "unzip $zip"
+unzipped=$unicode/$(basename "$zip" .zip)
+run_exe "$unzipped" --shot "$unicode/Bilder ü" 2000 || fail "--shot from '$unzipped': exit $?: $(cat err)"
+differ=$(pixels_differ "$unzipped/$unicode/Bilder ü/2000.png" linux/2000.png)
+[[ $differ == 0 ]] || fail "--shot from '$unzipped': $differ pixels differ"
+echo "wine: the zip unpacked into '$unicode': --shot from there and into a folder named so"
 # Started from another folder, the program reads the data beside itself, as
 # an unzipped release keeps it.
 mkdir elsewhere
-(cd elsewhere && wine "../$unicode/quorvane.exe" --shot beside 2000 2>"$WORK_DIR/err") ||
+(cd elsewhere && wine "../$unzipped/quorvane.exe" --shot beside 2000 2>"$WORK_DIR/err") ||
   fail "--shot from another folder: $(tr -d '\r' <"$WORK_DIR/err")"
 differ=$(pixels_differ elsewhere/beside/2000.png linux/2000.png)
 [[ $differ == 0 ]] || fail "--shot from another folder: $differ pixels differ"
