@@ -2,6 +2,7 @@
 // Inside the platform layer: what each system does for the video encoder's
 // process, on which video_encoder.cpp builds the waits and the limits that
 // are the same everywhere.
+#include <cstddef>
 #include <string>
 
 #include "platform/video_encoder.h"
@@ -11,6 +12,9 @@ namespace platform {
 // Reads whatever the encoder has written to stderr without waiting, keeping
 // the end of it; closes our end at its end of file.
 void ReadWords(EncoderProcess& encoder);
+
+// Adds what the encoder wrote to what it said, keeping only the end.
+void KeepWords(EncoderProcess& encoder, const char* bytes, std::size_t count);
 
 // True once the encoder has ended (then Ended and Status are set); never waits.
 bool Reaped(EncoderProcess& encoder);

@@ -8,9 +8,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How much of the encoder's stderr we keep: its last lines.
+constexpr std::size_t WordsKept = 4096;
+
 std::string Seconds(std::chrono::milliseconds limit) { return std::to_string(limit.count() / 1000) + " s"; }
 
 }  // namespace
+
+void KeepWords(EncoderProcess& encoder, const char* bytes, std::size_t count) {
+  encoder.Said.append(bytes, count);
+  if (encoder.Said.size() > WordsKept) encoder.Said.erase(0, encoder.Said.size() - WordsKept);
+}
 
 std::string WaitForEncoder(EncoderProcess& encoder, bool video, bool audio) {
   const Clock::time_point start = Clock::now();

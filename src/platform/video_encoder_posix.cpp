@@ -50,8 +50,6 @@ using Clock = std::chrono::steady_clock;
 // A poll() timeout: short enough to notice the encoder's end and our stall
 // limits promptly, long enough to cost nothing.
 constexpr int WaitSliceMs = 100;
-// How much of the encoder's stderr we keep: its last lines.
-constexpr std::size_t WordsKept = 4096;
 // A picture is about a megabyte: a pipe that holds most of one lets the
 // encoder's reader take it in a few large reads.
 constexpr int VideoPipeBytes = 1 << 20;
@@ -83,8 +81,7 @@ void ReadWords(EncoderProcess& encoder) {
   while (encoder.Words >= 0) {
     const ssize_t got = ::read(encoder.Words, buffer, sizeof buffer);
     if (got > 0) {
-      encoder.Said.append(buffer, static_cast<std::size_t>(got));
-      if (encoder.Said.size() > WordsKept) encoder.Said.erase(0, encoder.Said.size() - WordsKept);
+      KeepWords(encoder, buffer, static_cast<std::size_t>(got));
       continue;
     }
     if (got < 0 && errno == EINTR) continue;

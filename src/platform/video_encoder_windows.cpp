@@ -7,14 +7,13 @@
 #include <cstring>
 
 #include "platform/encoder_process.h"
+#include "platform/executable_dir.h"
 #include "platform/wide_text.h"
 
 namespace platform {
 
 namespace {
 
-// What the encoder says is kept up to this many bytes (its end).
-constexpr std::size_t WordsKept = 4096;
 // A wait's slice: short enough to notice the encoder's end and our stall
 // limits promptly, long enough not to spin. Windows cannot wait for a pipe
 // to have room, so a wait is a look at the encoder after each slice.
@@ -40,10 +39,8 @@ std::string WindowsError(const std::string& what) {
 // PATH; never the current folder, where anyone may have put an ffmpeg.exe.
 std::wstring FindProgram(const std::string& name) {
   const std::wstring file = WideText(name) + L".exe";
-  std::wstring own(32768, L'\0');
-  own.resize(GetModuleFileNameW(nullptr, own.data(), static_cast<DWORD>(own.size())));
-  if (const std::size_t slash = own.find_last_of(L"\\/"); slash != std::wstring::npos) {
-    const std::wstring beside = own.substr(0, slash + 1) + file;
+  if (const std::string own = ExecutableDir(); !own.empty()) {
+    const std::wstring beside = WideText(own) + L"\\" + file;
     const DWORD attributes = GetFileAttributesW(beside.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return beside;
   }
@@ -117,8 +114,7 @@ void ReadWords(EncoderProcess& encoder) {
     DWORD got = 0;
     if (!ReadFile(HandleOf(encoder.Words), buffer, std::min<DWORD>(ready, sizeof buffer), &got, nullptr) || got == 0)
       return;
-    encoder.Said.append(buffer, got);
-    if (encoder.Said.size() > WordsKept) encoder.Said.erase(0, encoder.Said.size() - WordsKept);
+    KeepWords(encoder, buffer, got);
   }
 }
 
