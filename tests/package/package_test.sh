@@ -10,12 +10,12 @@
 # build's frames. Under CI only (it changes the machine): both packages
 # installed with apt, played from $HOME, help and manual found, then both
 # purged without a file left behind.
-# Usage: package_test.sh DEB DATA_DEB BUILD_DIR [DBGSYM_DEB]
+# Usage: package_test.sh DEB DATA_DEB DBGSYM_DEB BUILD_DIR
 set -uo pipefail
 deb=$(realpath "$1")
 data_deb=$(realpath "$2")
-build=$(realpath "$3")
-dbgsym=${4:+$(realpath "$4")}
+dbgsym=$(realpath "$3")
+build=$(realpath "$4")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -69,26 +69,32 @@ dpkg -x "$deb" "$root"
 dpkg -x "$data_deb" "$root"
 for program in "$root"/usr/games/*; do
   name=$(basename "$program")
-  # Debian's start files carry no control-flow marking, so the linker cannot
-  # mark the program; the code itself is built with -fcf-protection (every
-  # function begins with endbr64).
-  hardening-check --nocfprotection "$program" >"$work/hardening.txt" 2>&1 &&
-    objdump -d --disassemble=main "$program" | grep -q endbr64 &&
-    ok "hardening-check $name" || fail "hardening-check $name: $(cat "$work/hardening.txt")"
   if readelf -S "$program" | grep -q -e ' \.symtab' -e ' \.debug_'; then
     fail "$name is not stripped"
-  elif [[ -n $dbgsym ]]; then
-    id=$(readelf -n "$program" | sed -n 's/^ *Build ID: *//p')
-    debug=./usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug
-    if dpkg-deb --fsys-tarfile "$dbgsym" | tar -xO "$debug" >"$work/debug" 2>/dev/null &&
-      readelf -S "$work/debug" | grep -q ' \.debug_info'; then
-      ok "$name stripped, its debug information in $(basename "$dbgsym") as $debug"
-    else
-      fail "$name: no debug information at $debug in $dbgsym"
-    fi
-  else
-    ok "$name stripped"
+    continue
   fi
+  id=$(readelf -n "$program" | sed -n 's/^ *Build ID: *//p')
+  debug=./usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug
+  if dpkg-deb --fsys-tarfile "$dbgsym" | tar -xO "$debug" >"$work/debug" 2>/dev/null &&
+    readelf -S "$work/debug" 2>/dev/null | grep -q ' \.debug_info'; then
+    ok "$name stripped, its debug information in $(basename "$dbgsym") as $debug"
+  else
+    fail "$name: no debug information at $debug in $(basename "$dbgsym")"
+    continue
+  fi
+  # hardening-check finds the stack clash probes only in a function with a
+  # frame over a page, and the control-flow marking only where every object
+  # linked carries it, which Debian 12's own start files do not; the
+  # compiler's record of its flags in every unit of the debug information
+  # shows both.
+  hardening-check --nocfprotection "$program" >"$work/hardening.txt" 2>&1 ||
+    fail "hardening-check $name: $(cat "$work/hardening.txt")"
+  readelf --debug-dump=info "$work/debug" 2>/dev/null | grep 'DW_AT_producer.*GNU C' >"$work/units.txt"
+  units=$(grep -c . "$work/units.txt")
+  unhardened=$(grep -v -e '-fstack-protector-strong.*-fstack-clash-protection.*-fcf-protection' "$work/units.txt" | grep -c .)
+  [[ $units -gt 0 && $unhardened -eq 0 ]] &&
+    ok "hardening-check $name; its $units units built with the stack protector, stack clash and control-flow protection" ||
+    fail "$name: $unhardened of $units units built without the hardening flags"
 done
 desktop-file-validate "$root/usr/share/applications/quorvane.desktop" >"$work/desktop.txt" 2>&1 && [[ ! -s $work/desktop.txt ]] &&
   ok "desktop-file-validate" || fail "desktop-file-validate: $(cat "$work/desktop.txt")"
