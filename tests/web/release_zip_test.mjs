@@ -1,10 +1,10 @@
-// The web release zip as a user hosts it: unpacked under a sub-path of a plain
-// static server (Python's http.server, which knows nothing of the page), it
-// serves its WebAssembly as application/wasm, plays, and its ?shot frames
+// The web release zip as a user hosts it: no compressed copy that saves under
+// a fifth; unpacked under a sub-path of a plain static server (Python's
+// http.server, which knows nothing of the page), it serves its WebAssembly as application/wasm, plays, and its ?shot frames
 // equal the native "--shot" pixel for pixel.
 // Usage: node release_zip_test.mjs WEB_ZIP NATIVE_PROGRAM DATA_DIR
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { closeBrowser, launchBrowser } from './browser.mjs';
@@ -40,6 +40,23 @@ const folder = join(site, 'some', 'folder');
 mkdirSync(folder, { recursive: true });
 execFileSync('unzip', ['-q', zip, '-d', folder]);
 const [top] = readdirSync(folder);
+
+// Nothing twice to no purpose: a compressed copy beside a file only where it
+// saves a fifth of it or more.
+{
+  const copies = [];
+  const wasteful = [];
+  for (const dir of [join(folder, top), join(folder, top, 'chiptune3')]) {
+    for (const name of readdirSync(dir).filter((file) => /\.(gz|br)$/.test(file))) {
+      const copy = statSync(join(dir, name)).size;
+      const original = statSync(join(dir, name.replace(/\.(gz|br)$/, ''))).size;
+      copies.push(name);
+      if (copy * 5 > original * 4) wasteful.push(`${name} (${copy} bytes for ${original})`);
+    }
+  }
+  check(wasteful.length === 0, `${copies.length} compressed copies, each a fifth or more smaller than its file` +
+    `${wasteful.length ? `; not so: ${wasteful.join(', ')}` : ''}`);
+}
 const { server, port } = await startStaticServer(site);
 const base = `http://127.0.0.1:${port}/some/folder/${top}/`;
 const browser = await launchBrowser({ autoplay: true });

@@ -136,6 +136,44 @@ differ=$(pixels_differ elsewhere/beside/2000.png linux/2000.png)
 [[ $differ == 0 ]] || fail "--shot from another folder: $differ pixels differ"
 echo "wine: started from another folder, it reads the data beside itself"
 
+# The zip's program as a careful user finds it: addresses chosen at load time
+# from the whole 64-bit range, no code run from data, the stack protector
+# linked in; stripped, its debug information in the zip beside; the forge's
+# icon at 16, 32, 48 and 256 pixels and the file properties, read back from
+# its resources.
+exe=$unzipped/quorvane.exe
+characteristics=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/^DllCharacteristics/ {on = 1; next} on && /^\t\t/ {print $1; next} {on = 0}' | sort | tr '\n' ' ')
+[[ $characteristics == "DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT "* ]] || fail "DllCharacteristics: $characteristics"
+grep -q -a 'stack smashing detected' "$exe" || fail "no stack protector in quorvane.exe"
+x86_64-w64-mingw32-objdump -h "$exe" | grep -q ' \.debug_' && fail "quorvane.exe is not stripped"
+debug_zip=${zip%.zip}-debug.zip
+[[ -f $debug_zip ]] || fail "no $(basename "$debug_zip") beside $(basename "$zip")"
+unzip -q "$debug_zip" -d debug-zip || fail "unzip $debug_zip"
+x86_64-w64-mingw32-objdump -h debug-zip/*/quorvane.exe.debug | grep -q ' \.debug_info' ||
+  fail "no debug information in $(basename "$debug_zip")"
+x86_64-w64-mingw32-objdump -s -j .gnu_debuglink "$exe" | grep -q 'quorvane.exe.de' ||
+  fail "quorvane.exe does not name quorvane.exe.debug"
+wrestool -x -t 14 "$exe" >icon.ico 2>/dev/null && [[ -s icon.ico ]] || fail "no icon in quorvane.exe"
+sizes=$(icotool -l icon.ico | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | sort -n | tr '\n' ' ')
+[[ $sizes == "16 32 48 256 " ]] || fail "the icon's sizes: $sizes"
+mkdir icon
+icotool -x -o icon icon.ico || fail "icotool -x"
+for size in 48 256; do
+  differ=$(pixels_differ icon/icon_*_${size}x${size}x*.png "$LINUX_DIR/icons/$size.png")
+  [[ $differ == 0 ]] || fail "the icon's $size-pixel picture: $differ pixels differ from the forge's"
+done
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$LINUX_DIR/CMakeCache.txt")
+# The version resource's strings are UTF-16: their ASCII letters with the
+# zero bytes and the padding taken out.
+properties=$(wrestool -x --raw -t 16 "$exe" 2>/dev/null | tr -d '\0')
+for field in "ProductNameQuorvane" "ProductVersion$version" "FileVersion$version" \
+  "FileDescriptionQuorvane, a real-time audiovisual show" "LegalCopyrightCopyright 2026 The Quorvane developers" \
+  "OriginalFilenamequorvane.exe"; do
+  [[ $properties == *"$field"* ]] || fail "the version resource has no $field: $(tr -c '[:print:]' ' ' <<<"$properties")"
+done
+echo "wine: quorvane.exe: $characteristics, stack protector, stripped ($(stat -c %s "$exe") bytes)," \
+  "debug information beside, icon of $sizes pixels, version $version"
+
 # Start-up failures, in the words Linux uses, exit 6: an archive whose member
 # fails its CRC check (headless, --shot), a missing module and no audio
 # device (the live show: a message box says it).
