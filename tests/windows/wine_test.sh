@@ -171,8 +171,8 @@ for field in "ProductNameQuorvane" "ProductVersion$version" "FileVersion$version
   "OriginalFilenamequorvane.exe"; do
   [[ $properties == *"$field"* ]] || fail "the version resource has no $field: $(tr -c '[:print:]' ' ' <<<"$properties")"
 done
-echo "wine: quorvane.exe: $characteristics, stack protector, stripped ($(stat -c %s "$exe") bytes)," \
-  "debug information beside, icon of $sizes pixels, version $version"
+echo "wine: quorvane.exe: ${characteristics% }, stack protector, stripped ($(stat -c %s "$exe") bytes)," \
+  "debug information beside, icon of ${sizes% } pixels, version $version"
 
 # Start-up failures, in the words Linux uses, exit 6: an archive whose member
 # fails its CRC check (headless, --shot), a missing module and no audio
