@@ -19,6 +19,17 @@ bool IsInk(std::uint16_t pixel) {
   return b - r > 0.3f && g < 0.97f;
 }
 
+// How much of a (filtered) colour is ink, from 0 to 1: the ground's blue,
+// its rays' and the letters' shadow stand at most about 0.22 above their red,
+// the ink's (navy to light cyan) 0.38 and more, and a letter's smoothed edge
+// lies in between. The ramp makes the edge's cover, so that the letter keeps
+// its smooth outline over any background.
+float InkCover(const std::array<float, 3>& colour) {
+  const float lift = colour[2] - colour[0];
+  if (colour[1] >= 0.97f) return 0.f;
+  return std::clamp((lift - 0.23f) / 0.15f, 0.f, 1.f);
+}
+
 struct Box {
   int Left, Top, Right, Bottom;  // inclusive
 };
@@ -45,21 +56,18 @@ Box FirstLetter(const Picture16& title) {
   return box;
 }
 
-std::uint16_t ToPixel(float r, float g, float b) {
-  const auto level = [](float v, int top) { return std::uint16_t(std::clamp(int(v * top + 0.5f), 0, top)); };
-  return std::uint16_t(level(r, 31) << 11 | level(g, 63) << 5 | level(b, 31));
-}
+std::uint8_t Byte(float v) { return std::uint8_t(std::clamp(int(v * 255.f + 0.5f), 0, 255)); }
 
 }  // namespace
 
-Picture16 PaintIcon(int size) {
+IconPicture PaintIcon(int size) {
   const Picture16 title = PaintShowTitle();
   const Box letter = FirstLetter(title);
   // A margin of a fifth of the letter around it, kept inside the picture.
   const int side = std::min(std::max(letter.Right - letter.Left, letter.Bottom - letter.Top) * 7 / 5, title.Height);
   const int x0 = std::clamp((letter.Left + letter.Right - side) / 2, 0, title.Width - side);
   const int y0 = std::clamp((letter.Top + letter.Bottom - side) / 2, 0, title.Height - side);
-  Picture16 icon{size, size, std::vector<std::uint16_t>(std::size_t(size) * size)};
+  IconPicture icon{size, std::vector<std::uint8_t>(std::size_t(size) * size * 4)};
   // The title's letter is smaller than the largest icons and larger than the
   // smallest: each icon pixel is the mean of Samples x Samples bilinear
   // samples over its square, which neither blocks up nor aliases.
@@ -68,7 +76,10 @@ Picture16 PaintIcon(int size) {
   const float step = float(side) / float(size);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
+      // Colours are summed weighted by their ink, so that the ground's white
+      // does not pale the letter's edge; the cover is the mean ink.
       std::array<float, 3> sum{};
+      float ink = 0.f;
       for (int j = 0; j < Samples; ++j)
         for (int i = 0; i < Samples; ++i) {
           const float sx = std::clamp(x0 + (x + (i + 0.5f) / Samples) * step - 0.5f, 0.f, title.Width - 1.001f);
@@ -76,11 +87,16 @@ Picture16 PaintIcon(int size) {
           const int ix = int(sx), iy = int(sy);
           const float fx = sx - ix, fy = sy - iy;
           const auto a = at(ix, iy), b = at(ix + 1, iy), c = at(ix, iy + 1), d = at(ix + 1, iy + 1);
+          std::array<float, 3> colour{};
           for (int k = 0; k < 3; ++k)
-            sum[k] += (a[k] * (1 - fx) + b[k] * fx) * (1 - fy) + (c[k] * (1 - fx) + d[k] * fx) * fy;
+            colour[k] = (a[k] * (1 - fx) + b[k] * fx) * (1 - fy) + (c[k] * (1 - fx) + d[k] * fx) * fy;
+          const float cover = InkCover(colour);
+          for (int k = 0; k < 3; ++k) sum[k] += colour[k] * cover;
+          ink += cover;
         }
-      const float n = float(Samples * Samples);
-      icon.Pixels[std::size_t(y) * size + x] = ToPixel(sum[0] / n, sum[1] / n, sum[2] / n);
+      std::uint8_t* pixel = &icon.Rgba[(std::size_t(y) * size + x) * 4];
+      for (int k = 0; k < 3; ++k) pixel[k] = ink > 0.f ? Byte(sum[k] / ink) : 0;
+      pixel[3] = Byte(ink / float(Samples * Samples));
     }
   return icon;
 }
