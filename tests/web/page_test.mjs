@@ -496,6 +496,22 @@ try {
   }
 }
 
+// docs/web.md's table of the files' sizes, plain and compressed, against
+// the files served: each figure within 5 %.
+{
+  const doc = readFileSync(join(sourceDir, '../../docs/web.md'), 'utf8');
+  const table = doc.slice(doc.indexOf('## Compressed files'), doc.indexOf('## URL parameters'));
+  const rows = [...table.matchAll(/^\| `([^`]+)`[^|]*\| ([0-9]+) \| ([0-9]+) \| ([0-9]+) \|$/gm)];
+  const off = [];
+  for (const [, file, ...figures] of rows) {
+    const sizes = ['', '.gz', '.br'].map((suffix) => readFileSync(join(buildWeb, file + suffix)).length / 1024);
+    figures.forEach((figure, i) => {
+      if (Math.abs(Number(figure) - sizes[i]) > sizes[i] * 0.05) off.push(`${file}${['', '.gz', '.br'][i]} ${figure} kB, served ${Math.round(sizes[i])} kB`);
+    });
+  }
+  check(rows.length === 5 && off.length === 0, `docs/web.md's size table, ${rows.length} files, within 5 % of the files served${off.length ? `: ${off.join('; ')}` : ''}`);
+}
+
 check(consoleErrors.length === 0, `no errors in the console${consoleErrors.length ? `: ${consoleErrors.join('; ')}` : ''}`);
 rmSync(work, { recursive: true, force: true });
 console.log(failures ? `${failures} web test(s) failed` : 'web tests passed');
