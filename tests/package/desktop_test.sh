@@ -3,7 +3,7 @@
 # to say; its "Play without sound" action starts the show with no sound
 # device opened; the window's class is the entry's StartupWMClass and its
 # icon (_NET_WM_ICON) is the forge's 64-pixel icon, pixel for pixel; the
-# icons come at every size, transparent around the letter.
+# icons come at every size, transparent around the letter, and as an SVG.
 # Usage: desktop_test.sh PROGRAM SOURCE_DIR ICON_DIR
 set -uo pipefail
 QV_BIN=$1
@@ -33,6 +33,20 @@ for size in 16 24 32 48 64 128 256 512; do
   [[ $corners == 0 ]] || fail "$icon: the corners are not transparent (alpha sum $corners)"
   [[ $(convert "$icon" -alpha extract -format '%[fx:maxima]' info:) == 1 ]] || fail "$icon: no opaque ink"
 done
+
+# The scalable icon, drawn by Chromium: 256 x 256, transparent around the
+# letter, and the same letter where the 256-pixel icon has it (the alpha
+# channels differ by less than 0.15 on average).
+svg_shot=$WORK_DIR/svg.png
+timeout 120 "${QV_CHROMIUM:-chromium}" --headless --disable-gpu --no-sandbox --hide-scrollbars \
+  --user-data-dir="$WORK_DIR/chromium" --window-size=256,256 --default-background-color=00000000 \
+  --screenshot="$svg_shot" "file://$icons/quorvane.svg" >/dev/null 2>&1
+[[ -s $svg_shot ]] || fail "Chromium drew nothing of $icons/quorvane.svg"
+corners=$(convert "$svg_shot" -format '%[fx:p{0,0}.a+p{255,0}.a+p{0,255}.a+p{255,255}.a]' info:)
+[[ $corners == 0 ]] || fail "quorvane.svg: the corners are not transparent (alpha sum $corners)"
+apart=$(compare -metric MAE \( "$svg_shot" -alpha extract \) \( "$icons/256.png" -alpha extract \) null: 2>&1 |
+  sed 's/.*(\(.*\))/\1/')
+awk -v d="$apart" 'BEGIN {exit !(d < 0.15)}' || fail "quorvane.svg differs from 256.png by $apart (alpha, mean)"
 
 use_show_data
 start_xvfb

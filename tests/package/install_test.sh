@@ -19,6 +19,7 @@ cmake --install "$build" --prefix "$work/first" >/dev/null || fail "cmake --inst
 for file in bin/quorvane bin/qvdata share/quorvane/qvane.dat share/quorvane/qvane.mod \
   share/applications/quorvane.desktop share/metainfo/quorvane.metainfo.xml \
   share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256,512x512}/apps/quorvane.png \
+  share/icons/hicolor/scalable/apps/quorvane.svg \
   share/man/man6/quorvane.6 share/man/man1/qvdata.1 \
   share/doc/quorvane/README.md; do
   [[ -f $work/first/$file ]] || fail "cmake --install put no $file"

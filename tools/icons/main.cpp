@@ -1,6 +1,7 @@
 // quorvane-icons OUTDIR: writes the desktop icons OUTDIR/SIZE.png (16 to 512
 // pixels square, transparent around the letter), painted by the forge from
-// the show's title picture, and OUTDIR/window_icon.cpp, the 64-pixel icon as
+// the show's title picture, OUTDIR/quorvane.svg, the letter drawn from the
+// title's font as a scalable icon, and OUTDIR/window_icon.cpp, the 64-pixel icon as
 // the program's window icon, so that a taskbar shows the same picture as the
 // menu entry.
 #include <cstdio>
@@ -40,6 +41,15 @@ int main(int argc, char** argv) {
     const std::string path = folder + "/" + std::to_string(size) + ".png";
     if (std::string failure = platform::WritePngRgba(path, icon.Rgba.data(), size, size); !failure.empty()) {
       std::fprintf(stderr, "quorvane-icons: %s\n", failure.c_str());
+      return 1;
+    }
+  }
+  {
+    std::ofstream svg(folder + "/quorvane.svg", std::ios::binary);
+    svg << forge::DrawIconSvg();
+    svg.close();
+    if (!svg) {
+      std::fprintf(stderr, "quorvane-icons: cannot write %s/quorvane.svg\n", folder.c_str());
       return 1;
     }
   }

@@ -2,7 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <stdexcept>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_BBOX_H
+
+#include "text.h"
 
 namespace forge {
 
@@ -99,6 +108,96 @@ IconPicture PaintIcon(int size) {
       pixel[3] = Byte(ink / float(Samples * Samples));
     }
   return icon;
+}
+
+namespace {
+
+// The outline as SVG path data, in font units with y pointing down. FreeType
+// gives each contour as moves, lines and quadratic (TrueType) or cubic
+// curves; a contour ends where the next begins, closed.
+struct PathWriter {
+  std::string Data;
+  bool Open = false;
+
+  void Point(const FT_Vector* p) { Data += std::to_string(p->x) + "," + std::to_string(-p->y) + " "; }
+
+  static int MoveTo(const FT_Vector* to, void* self) {
+    auto& writer = *static_cast<PathWriter*>(self);
+    if (writer.Open) writer.Data += "Z ";
+    writer.Open = true;
+    writer.Data += "M";
+    writer.Point(to);
+    return 0;
+  }
+  static int LineTo(const FT_Vector* to, void* self) {
+    static_cast<PathWriter*>(self)->Data += "L";
+    static_cast<PathWriter*>(self)->Point(to);
+    return 0;
+  }
+  static int ConicTo(const FT_Vector* control, const FT_Vector* to, void* self) {
+    auto& writer = *static_cast<PathWriter*>(self);
+    writer.Data += "Q";
+    writer.Point(control);
+    writer.Point(to);
+    return 0;
+  }
+  static int CubicTo(const FT_Vector* first, const FT_Vector* second, const FT_Vector* to, void* self) {
+    auto& writer = *static_cast<PathWriter*>(self);
+    writer.Data += "C";
+    writer.Point(first);
+    writer.Point(second);
+    writer.Point(to);
+    return 0;
+  }
+};
+
+std::string Hex(const Colour& c) {
+  static const char digits[] = "0123456789abcdef";
+  std::string text = "#";
+  for (const float v : {c.R, c.G, c.B}) {
+    const int level = std::clamp(int(std::lround(v * 255.f)), 0, 255);
+    text += digits[level >> 4];
+    text += digits[level & 15];
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string DrawIconSvg() {
+  const FontFace font(TitleFont);
+  if (FT_Load_Char(font.Face, 'Q', FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0 ||
+      font.Face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+    throw std::runtime_error(font.Path + ": no outline for Q");
+  FT_Outline& outline = font.Face->glyph->outline;
+  FT_BBox box;
+  FT_Outline_Get_BBox(&outline, &box);
+  PathWriter writer;
+  const FT_Outline_Funcs funcs{PathWriter::MoveTo, PathWriter::LineTo, PathWriter::ConicTo, PathWriter::CubicTo, 0, 0};
+  if (FT_Outline_Decompose(&outline, &funcs, &writer) != 0) throw std::runtime_error(font.Path + ": bad outline for Q");
+  if (writer.Open) writer.Data += "Z";
+  // The frame of PaintIcon: a square a fifth of the letter wider than its
+  // larger side on each side, centred on the letter (y points down here).
+  const long width = box.xMax - box.xMin, height = box.yMax - box.yMin;
+  const long side = std::max(width, height) * 7 / 5;
+  const long left = (box.xMin + box.xMax - side) / 2, top = (-box.yMax - box.yMin - side) / 2;
+  // The ink is graded over the letter's own height, as the title grades it
+  // over its letters' ink.
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"" +
+                    std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(side) + " " +
+                    std::to_string(side) + "\">\n";
+  svg += "  <title>Quorvane</title>\n";
+  svg += "  <defs>\n    <linearGradient id=\"ink\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">\n";
+  const auto stop = [&](float offset, const Colour& colour) {
+    svg += "      <stop offset=\"" + std::to_string(offset).substr(0, 4) + "\" stop-color=\"" + Hex(colour) + "\"/>\n";
+  };
+  stop(0.f, TitleInk.Top);
+  stop(TitleInk.Split, TitleInk.AboveSplit);
+  stop(TitleInk.Split, TitleInk.BelowSplit);
+  stop(1.f, TitleInk.Foot);
+  svg += "    </linearGradient>\n  </defs>\n";
+  svg += "  <path fill=\"url(#ink)\" d=\"" + writer.Data + "\"/>\n</svg>\n";
+  return svg;
 }
 
 }  // namespace forge
