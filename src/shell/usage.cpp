@@ -21,7 +21,7 @@ constexpr std::array<HelpOption, 5> WindowOptions{{
                      "on black"},
     {"--smooth", "with --fullscreen: scale to the largest 4:3 fit instead"},
     {"--scale N", "a window N times 640 x 480 (N = 1..8), pixels kept square"},
-    {"--from TICK|SECTION", "start at tick TICK (60 per second) or at a section: title, landscape, showtitle, twirl, "
+    {"--from TICK|SECTION", "start at tick TICK (60 per second, 0 to 19304, the show's end) or at a section: title, landscape, showtitle, twirl, "
                             "warp, tunnel, water, space; the ticks before it are run headless first"},
     {"--gentle", "draw one frame per tick (about 60 a second) and sleep in between, rather than as many as the "
                  "processor allows"},
@@ -95,8 +95,9 @@ const HelpTable ShowHelp{
     "60 ticks per second, so the show's timing does not depend on the frame rate.\n\n"
     "Any key or the window's close box ends the show; it also ends by itself after the finale. A box then reports "
     "the average frame rate. The music needs a sound device: without one the show stops at the start with a sound "
-    "error, and \"quorvane nosound\" (the desktop entry's action \"Play without sound\") plays it silent. Arguments that begin with -- are the long options below; the other arguments are "
-    "the original switches, and any other word is ignored.",
+    "error, and \"quorvane nosound\" (the desktop entry's action \"Play without sound\") plays it silent. Arguments that begin with -- are the long options below (a value may also follow its "
+    "option after =, as in --scale=2); the other arguments are the original switches, and any other word is "
+    "ignored.",
     Groups,
     20,
     "",
