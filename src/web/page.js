@@ -500,6 +500,8 @@ function wireControls() {
   window.addEventListener('keydown', (event) => {
     if (state.phase !== 'playing' || NavigationKeys.has(event.key)) return;
     if (event.target.closest?.('button') && (event.key === 'Enter' || event.key === ' ')) return;
+    // Still held from ending the last show, its repeats do not end this one.
+    if (event.repeat && event.code === heldKey) return;
     endWanted = true;
     heldKey = event.code;
   });
