@@ -2,9 +2,10 @@
 // after them, under one progress line, loads the show step by step (the
 // loading picture shows as soon as it is read), offers "Play without sound"
 // as soon as the show is ready and "Play with sound" once the music is, and
-// runs the show from those buttons, one clock pass per animation frame; or, by URL parameter, computes one frame
-// (?shot=TICK) or the bench table (?bench[&repeat=N]) headless. Every failure
-// is shown on the page with the file and the cause, beside what still works.
+// runs the show from those buttons, one clock pass per animation frame; or,
+// by URL parameter, computes one frame (?shot=TICK) or the bench table
+// (?bench[&repeat=N]) headless. Every failure is shown on the page with the
+// file and the cause, beside what still works.
 import { createPresenter, fitCanvas, Width, Height, ViewTop } from './present.js';
 import { loadMusicPlayer, openMusic, startMusic, stopMusic, WorkletFiles } from './music.js';
 import { download, kB } from './downloads.js';
