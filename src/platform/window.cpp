@@ -10,6 +10,7 @@
 
 #include "frame/picture_scale.h"
 #include "platform/display_choice.h"
+#include "platform/window_icon.h"
 
 namespace platform {
 
@@ -141,6 +142,17 @@ bool ToMessage(const SDL_Event& event, Message& message) {
       return true;
   }
 }
+// The forge's icon, where the build has one; a window without it keeps the
+// system's (a taskbar could not match it to the menu entry by its picture).
+void SetIcon() {
+  const WindowIconPixels icon = WindowIcon();
+  if (icon.Size <= 0 || icon.Rgba == nullptr) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.Rgba), icon.Size,
+                                                            icon.Size, 32, icon.Size * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(MainWindow, surface);
+  SDL_FreeSurface(surface);
+}
 }  // namespace
 
 std::string StartVideo() {
@@ -184,6 +196,7 @@ std::string CreateMainWindow(const WindowShape& shape) {
       SDL_WINDOW_SHOWN | RendererWindowFlags() | (Shape.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   MainWindow = SDL_CreateWindow("Quorvane", place.x, place.y, place.w, place.h, flags);
   if (MainWindow == nullptr) return SDL_GetError();
+  SetIcon();
   if (Shape.Fullscreen) SDL_ShowCursor(SDL_DISABLE);
   // Synchronised with the display's refresh where the renderer can be; any
   // renderer otherwise, paced by the timer alone.

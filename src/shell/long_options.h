@@ -17,7 +17,7 @@ enum class RunMode { Show, Render, Bench, Help, Version };
 
 // The first tick after the show's end: its first frozen frame.
 constexpr std::uint32_t ShowEndTick = show::ShowEndTick;
-// The highest tick "--from" or "--to" may name.
+// The highest tick "--to" may name ("--from" names one of the show's, up to ShowEndTick).
 constexpr std::uint32_t MaxOptionTick = 1000000;
 constexpr std::int32_t MaxScale = 8;
 constexpr std::int32_t MaxVideoSide = 7680;

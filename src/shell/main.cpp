@@ -81,6 +81,7 @@ bool HelpWanted() { return shell::HasSwitch("?") || shell::HasSwitch("h") || she
 [[noreturn]] void ReportSoundError() {
   std::string text = std::string("Midas Sound Error: ") +
                      platform::SoundErrorMessage(platform::SoundLastError());
+  if (MusicModule == 0) text += shell::ModuleLookedInNote(Data);
   if (text.size() > 255) text.resize(255);
   std::fputs("quorvane: the switch nosound plays the show without sound\n", stderr);
   platform::ShowMessageBox(text, platform::BoxIcon::Error);
@@ -120,7 +121,7 @@ void StartSound() {
   platform::SoundStartup();
   if (!platform::SoundInit()) ReportSoundError();
   if (!platform::SoundStartBackgroundPlay(0)) ReportSoundError();
-  MusicModule = platform::SoundLoadModule((Data.Prefix + "qvane.mod").c_str());
+  MusicModule = platform::SoundLoadModule(Data.Module.c_str());
   if (MusicModule == 0) ReportSoundError();
 }
 
@@ -286,6 +287,11 @@ int main(int argc, char** argv) {
   if (!arguments.empty() && arguments[0] == "--shot") {
     return RunShotMode(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
   }
+  if (!arguments.empty() && arguments[0].rfind("--shot=", 0) == 0) {
+    std::vector<std::string> rest{arguments[0].substr(7)};
+    rest.insert(rest.end(), arguments.begin() + 1, arguments.end());
+    return RunShotMode(rest);
+  }
   shell::LongOptions options;
   if (const std::string error = shell::ParseLongOptions(arguments, options); !error.empty()) {
     std::fprintf(stderr, "quorvane: %s\n", error.c_str());
@@ -319,13 +325,12 @@ int main(int argc, char** argv) {
   // window's failure.
   if (std::string cause = platform::StartVideo(); !cause.empty()) {
     if (HelpWanted()) ShowHelp();
-    std::fprintf(stderr, "no display: %s\n", cause.c_str());
-    Fail("Register Window Class failed");
+    // No window class without a display: one message that says what is
+    // missing (no box can show it).
+    Fail("no display: " + cause);
   }
-  if (std::string cause = platform::CreateMainWindow(WindowShapeFor(options)); !cause.empty()) {
-    std::fprintf(stderr, "%s\n", cause.c_str());
-    Fail("Window Create failed");
-  }
+  if (std::string cause = platform::CreateMainWindow(WindowShapeFor(options)); !cause.empty())
+    Fail("Window Create failed: " + cause);
   frame::InitFrameBuffer();
   shell::SetFrameWake(platform::WakeMainThread);
   frame::SetBlitSink(WindowSink);
@@ -333,6 +338,7 @@ int main(int argc, char** argv) {
 
   if (HelpWanted()) ShowHelp();
 
+  if (std::string failure = shell::CheckShowArchive(Data); !failure.empty()) Fail(failure);
   if (SoundWanted()) StartSound();
 
   if (std::string failure = shell::LoadShow(Data); !failure.empty()) {
