@@ -35,6 +35,10 @@ SDL_AudioDeviceID Device = 0;
 std::unique_ptr<openmpt::module> Module;
 // The module the device's thread renders; guarded by SDL's device lock.
 openmpt::module* Playing = nullptr;
+// The module file as read, for a fresh module at a new place, and the repeat
+// count it plays with.
+std::vector<char> ModuleBytes;
+std::int32_t RepeatCount = 0;
 
 std::int32_t LastError = NoError;
 std::string LastDetail;
@@ -106,6 +110,7 @@ std::uint32_t SoundLoadModule(const char* fileName) {
   try {
     Module = std::make_unique<openmpt::module>(bytes, log);
     ApplyPlaybackSettings(*Module);
+    ModuleBytes = std::move(bytes);
   } catch (const std::exception& error) {
     return Fail(ModuleInvalid,
                 std::string("invalid module ") + fileName + ": " + RefusedModuleText(bytes, error.what()));
@@ -130,10 +135,42 @@ bool SoundSeekModule(std::uint32_t module, std::uint32_t ticks, std::int32_t tic
   return true;
 }
 
+// The new module is made and moved outside the lock, so the music goes on
+// while it is prepared; only the hand-over takes the lock.
+bool SoundMoveModule(std::uint32_t module, std::uint32_t ticks, std::int32_t tickRate) {
+  if (module != TheModule || !Module) return Fail(BadHandle, "no such module");
+  if (tickRate <= 0) return Fail(BadHandle, "no tick rate");
+  std::unique_ptr<openmpt::module> moved;
+  std::ostringstream log;
+  try {
+    moved = std::make_unique<openmpt::module>(ModuleBytes, log);
+    ApplyPlaybackSettings(*moved);
+    moved->set_repeat_count(RepeatCount);
+    DropFrames(*moved, SampleRate, std::uint64_t{ticks} * SampleRate / static_cast<std::uint32_t>(tickRate));
+  } catch (const std::exception& error) {
+    return Fail(ModuleInvalid, std::string("cannot seek in the module: ") + error.what());
+  }
+  if (Device != 0) SDL_LockAudioDevice(Device);
+  const bool heard = Playing == Module.get();
+  Module.swap(moved);
+  if (heard) Playing = Module.get();
+  if (Device != 0) SDL_UnlockAudioDevice(Device);
+  return true;
+}
+
+bool SoundPauseModule(std::uint32_t playHandle, bool paused) {
+  if (playHandle != ThePlay || Device == 0 || !Module) return Fail(NotPlaying, "the module is not playing");
+  SDL_LockAudioDevice(Device);
+  Playing = paused ? nullptr : Module.get();
+  SDL_UnlockAudioDevice(Device);
+  return true;
+}
+
 std::uint32_t SoundPlayModule(std::uint32_t module, bool loop) {
   if (Device == 0) return Fail(NotInitialised, "background play has not started");
   if (module != TheModule || !Module) return Fail(BadHandle, "no such module");
-  Module->set_repeat_count(loop ? -1 : 0);
+  RepeatCount = loop ? -1 : 0;
+  Module->set_repeat_count(RepeatCount);
   SDL_LockAudioDevice(Device);
   Playing = Module.get();
   SDL_UnlockAudioDevice(Device);

@@ -118,6 +118,24 @@ Uint64 DisplayRefreshPeriod() {
   return SDL_GetPerformanceFrequency() / static_cast<Uint64>(rate);
 }
 
+KeyPress LastKey;
+
+Key KeyName(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_PAGEUP: return Key::PageUp;
+    case SDLK_PAGEDOWN: return Key::PageDown;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_COMMA: return Key::Comma;
+    case SDLK_PERIOD: return Key::Period;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_q: return Key::Q;
+    default: return Key::Other;
+  }
+}
+
 // Turns one SDL event into a message; wake-ups and repaints are answered here.
 bool ToMessage(const SDL_Event& event, Message& message) {
   switch (event.type) {
@@ -126,6 +144,8 @@ bool ToMessage(const SDL_Event& event, Message& message) {
       return true;
     case SDL_KEYDOWN:
       message = (event.key.keysym.mod & KMOD_ALT) ? Message::Other : Message::KeyDown;
+      if (message == Message::KeyDown)
+        LastKey = {KeyName(event.key.keysym.sym), (event.key.keysym.mod & KMOD_SHIFT) != 0};
       return true;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
@@ -328,6 +348,25 @@ void PauseForMessages(std::uint32_t milliseconds, NewestView newestView) {
 }
 
 void PostQuit() { QuitPosted = true; }
+
+KeyPress LastKeyPress() { return LastKey; }
+
+void SetWindowTitle(const std::string& title) {
+  if (MainWindow != nullptr) SDL_SetWindowTitle(MainWindow, title.c_str());
+}
+
+bool CloseRequested() {
+  SDL_PumpEvents();
+  for (const Uint32 type : {static_cast<Uint32>(SDL_QUIT), static_cast<Uint32>(SDL_WINDOWEVENT)}) {
+    SDL_Event events[64];
+    const int count = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, type, type);
+    for (int i = 0; i < count; ++i)
+      if (events[i].type == SDL_QUIT ||
+          (events[i].type == SDL_WINDOWEVENT && events[i].window.event == SDL_WINDOWEVENT_CLOSE))
+        return true;
+  }
+  return false;
+}
 
 bool EndRequested() {
   SDL_PumpEvents();

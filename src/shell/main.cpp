@@ -35,10 +35,13 @@
 #include "shell/lifecycle.h"
 #include "shell/long_options.h"
 #include "shell/message_loop.h"
+#include "shell/player.h"
 #include "shell/render_mode.h"
 #include "shell/shot_driver.h"
+#include "shell/snapshots.h"
 #include "shell/switches.h"
 #include "shell/usage.h"
+#include "show/chain_ticks.h"
 #include "show/state.h"
 
 namespace {
@@ -94,6 +97,10 @@ const Rgb565* NewestView() {
   return shell::TakeFrame(view) ? view : nullptr;
 }
 
+// The tick after which the clock thread drew the newest view it handed on:
+// the moment the window shows, named in the player's title.
+std::atomic<std::uint32_t> HandedTick{0};
+
 // Frames from the main thread (the loading picture) go to the window at once;
 // the clock thread's go through the mailbox, and the main thread presents the
 // newest of them at the display's pace.
@@ -104,6 +111,7 @@ void WindowSink(const Rgb565* pixels, std::int32_t lines) {
     }
   } else {
     shell::HandFrame(pixels, lines);
+    HandedTick.store(shell::TickCount.load(std::memory_order_relaxed), std::memory_order_relaxed);
   }
 }
 
@@ -139,13 +147,38 @@ void StopSound() {
 constexpr std::uint32_t NotLiveYet = 0xFFFFFFFFu;
 std::atomic<std::uint32_t> LiveFrameBase{0};
 std::atomic<std::uint32_t> LiveTickBase{0};
+// "--controls" plays in stretches between pauses and seeks: the ticks and
+// frames of the stretches before the current one.
+std::atomic<std::uint32_t> EarlierTicks{0};
+std::atomic<std::uint32_t> EarlierFrames{0};
 
 std::string LiveFrameRateText(std::int32_t tickRate) {
   const std::uint32_t tickBase = LiveTickBase.load(std::memory_order_acquire);
   const std::uint32_t ticks = shell::TickCount.load(std::memory_order_relaxed);
   const std::uint32_t frames = frame::FrameCount.load(std::memory_order_relaxed);
-  if (tickBase == NotLiveYet || ticks < tickBase) return shell::FrameRateText(0, tickRate, 0);
-  return shell::FrameRateText(frames - LiveFrameBase.load(std::memory_order_relaxed), tickRate, ticks - tickBase);
+  const std::uint32_t earlierTicks = EarlierTicks.load(std::memory_order_relaxed);
+  const std::uint32_t earlierFrames = EarlierFrames.load(std::memory_order_relaxed);
+  if (tickBase == NotLiveYet || ticks < tickBase)
+    return shell::FrameRateText(earlierFrames, tickRate, earlierTicks);
+  return shell::FrameRateText(earlierFrames + frames - LiveFrameBase.load(std::memory_order_relaxed), tickRate,
+                              earlierTicks + ticks - tickBase);
+}
+
+// A stretch of live play begins (the clock about to start) or ends (the
+// clock stopped).
+void BeginLiveStretch() {
+  LiveFrameBase.store(frame::FrameCount.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  LiveTickBase.store(shell::TickCount.load(std::memory_order_relaxed), std::memory_order_release);
+}
+
+void EndLiveStretch() {
+  const std::uint32_t tickBase = LiveTickBase.load(std::memory_order_acquire);
+  if (tickBase == NotLiveYet) return;
+  const std::uint32_t ticks = shell::TickCount.load(std::memory_order_relaxed);
+  const std::uint32_t frames = frame::FrameCount.load(std::memory_order_relaxed);
+  EarlierTicks.fetch_add(ticks - tickBase, std::memory_order_relaxed);
+  EarlierFrames.fetch_add(frames - LiveFrameBase.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  LiveTickBase.store(NotLiveYet, std::memory_order_release);
 }
 
 // "--from TICK": the ticks before TICK run here by the fast run-up, with no
@@ -192,6 +225,139 @@ bool FastForwardTo(std::uint32_t tick, std::uint32_t& liveStart) {
 platform::Message WaitForMessage() { return platform::WaitMessage(NewestView); }
 
 void PauseAfterMessage() { platform::PauseForMessages(PausePerMessage, NewestView); }
+
+// "--controls": the show as a film to pause, seek and step. The main thread
+// owns the show's state whenever the clock is stopped: a pause stops the
+// clock thread (joined, so everything it wrote is visible here), and a seek
+// or step then runs on this thread from the snapshots, draws the new moment
+// headless and presents it, and starts the clock again when playing. No word
+// is shared with the clock thread beyond the ones it always shares.
+struct Player {
+  bool Sound = false;
+  bool Gentle = false;
+  bool Paused = false;
+  std::uint32_t Tick = 0;        // the moment on screen while paused
+  std::uint32_t TitleShown = 0;  // milliseconds at the last title while playing
+};
+Player Controls;
+
+constexpr std::uint32_t TitleEvery = 250;  // ms, while playing
+
+void ShowTitle(std::uint32_t tick) {
+  platform::SetWindowTitle(shell::PlayerTitle(tick, Controls.Paused));
+  Controls.TitleShown = platform::Milliseconds();
+}
+
+// The moment on screen: the paused one, or the newest the clock drew.
+// Past the end the clock counts ticks that change nothing: they are the end.
+std::uint32_t PlayerTick() {
+  if (Controls.Paused) return Controls.Tick;
+  return std::min(HandedTick.load(std::memory_order_relaxed), shell::ShowEndTick);
+}
+
+void StartPlaying() {
+  shell::ForgetSeekPosition();
+  BeginLiveStretch();
+  shell::GentleClock = Controls.Gentle;
+  shell::StartClock(ShowTickRate);
+  if (Controls.Sound && !platform::SoundPauseModule(MusicPlayHandle, false)) ReportSoundError();
+  Controls.Paused = false;
+}
+
+// The clock stops and the newest view it drew stays on screen: a plain
+// pause keeps the frame as it was drawn live.
+void StopPlaying() {
+  shell::StopClock();
+  EndLiveStretch();
+  if (Controls.Sound && !platform::SoundPauseModule(MusicPlayHandle, true)) ReportSoundError();
+  if (const Rgb565* view = NewestView()) platform::PresentView(view);
+  Controls.Tick = std::min(HandedTick.load(std::memory_order_relaxed), shell::ShowEndTick);
+  Controls.Paused = true;
+}
+
+// The new moment drawn headless (no frame reaches the window on the way),
+// then shown; the music moves to its sample.
+void MoveTo(std::uint32_t target, bool staysPaused) {
+  const bool playing = !Controls.Paused;
+  if (playing) StopPlaying();
+  NewestView();
+  frame::SetBlitSink(nullptr);
+  Controls.Tick = shell::SeekTo(target);
+  frame::SetBlitSink(WindowSink);
+  HandedTick.store(Controls.Tick, std::memory_order_relaxed);
+  platform::PresentView(frame::FrameBuffer + frame::LetterboxTop * frame::FrameWidth);
+  if (Controls.Sound && !platform::SoundMoveModule(MusicModule, Controls.Tick, ShowTickRate)) ReportSoundError();
+  if (playing && !staysPaused) StartPlaying();
+  ShowTitle(Controls.Tick);
+}
+
+void TogglePause() {
+  if (Controls.Paused) {
+    StartPlaying();
+  } else {
+    StopPlaying();
+  }
+  ShowTitle(PlayerTick());
+}
+
+// The player's message loop: keys move the show instead of ending it; the
+// close box, Escape and Q end it. At the show's end the last frame stays,
+// paused, and the keys go on working.
+void RunPlayer() {
+  ShowTitle(PlayerTick());
+  for (;;) {
+    const platform::Message message = WaitForMessage();
+    if (message == platform::Message::Quit) return;
+    if (!Controls.Paused && show::SpaceTicks.load(std::memory_order_relaxed) >= show::SpaceLength) {
+      StopPlaying();
+      ShowTitle(Controls.Tick);
+    }
+    switch (message) {
+      case platform::Message::Frame:
+        if (!Controls.Paused && platform::Milliseconds() - Controls.TitleShown >= TitleEvery)
+          ShowTitle(PlayerTick());
+        break;
+      case platform::Message::Close:
+        EndShowNow();
+        break;
+      case platform::Message::KeyDown: {
+        const shell::PlayerMove move = shell::PlayerMoveFor(platform::LastKeyPress(), PlayerTick());
+        switch (move.Action) {
+          case shell::PlayerAction::TogglePause: TogglePause(); break;
+          case shell::PlayerAction::Seek: MoveTo(move.Target, false); break;
+          case shell::PlayerAction::Step: MoveTo(move.Target, true); break;
+          case shell::PlayerAction::End: EndShowNow(); break;
+          case shell::PlayerAction::Nothing: break;
+        }
+        break;
+      }
+      default:
+        PauseAfterMessage();
+        break;
+    }
+  }
+}
+
+// The player's start: the whole show run headless once for its snapshots
+// (the close box cuts it short: the show then never starts), then the first
+// moment drawn from them.
+bool PreparePlayer(std::uint32_t from) {
+  LiveTickBase.store(NotLiveYet, std::memory_order_release);
+  shell::EnableShow();
+  frame::SetBlitSink(nullptr);
+  std::uint32_t lastLook = platform::Milliseconds();
+  const std::uint32_t reached = shell::TakeSnapshots([&lastLook] {
+    const std::uint32_t now = platform::Milliseconds();
+    if (now - lastLook < 20) return false;
+    lastLook = now;
+    return platform::CloseRequested();
+  });
+  frame::SetBlitSink(WindowSink);
+  if (reached < shell::ShowEndTick) return false;
+  Controls.Paused = true;
+  MoveTo(from, true);
+  return true;
+}
 
 // The window's shape as the options ask for it, but never larger than the
 // screen: a scale that does not fit gives way to the largest that does.
@@ -341,6 +507,25 @@ int main(int argc, char** argv) {
   }
 
   shell::PrepareShow();
+  if (options.Controls) {
+    Controls.Sound = SoundWanted();
+    Controls.Gentle = options.Gentle;
+    const bool ready = PreparePlayer(options.From);
+    if (Controls.Sound) {
+      MusicPlayHandle = platform::SoundPlayModule(MusicModule, true);
+      if (MusicPlayHandle == 0) ReportSoundError();
+      if (!platform::SoundPauseModule(MusicPlayHandle, true)) ReportSoundError();
+    }
+    if (ready) {
+      StartPlaying();
+    } else {
+      EndShowNow();
+    }
+    RunPlayer();
+    if (SoundWanted()) StopSound();
+    platform::ShowMessageBox(LiveFrameRateText(shell::TickRate), platform::BoxIcon::None);
+    Exit(ExitDone);
+  }
   std::uint32_t liveStart = 0;
   if (FastForwardTo(options.From, liveStart)) {
     // The music's run-up to a later start takes a moment: done before the

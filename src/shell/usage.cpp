@@ -9,14 +9,14 @@ namespace shell {
 namespace {
 
 constexpr std::array<const char*, 5> Synopsis{
-    "[--fullscreen [--smooth] | --scale N] [--from TICK|SECTION] [--gentle] [nosound]",
+    "[--fullscreen [--smooth] | --scale N] [--from TICK|SECTION] [--gentle] [--controls] [nosound]",
     "--render FILE [--from TICK|SECTION] [--to TICK] [--view] [--size WxH]",
     "--bench [--repeat N]",
     "--shot DIR TICK [TICK ...]",
     "--help | --version",
 };
 
-constexpr std::array<HelpOption, 5> WindowOptions{{
+constexpr std::array<HelpOption, 6> WindowOptions{{
     {"--fullscreen", "the desktop's full screen, the picture scaled by the largest whole factor that fits, centred "
                      "on black"},
     {"--smooth", "with --fullscreen: scale to the largest 4:3 fit instead"},
@@ -25,6 +25,9 @@ constexpr std::array<HelpOption, 5> WindowOptions{{
                             "warp, tunnel, water, space; the ticks before it are run headless first"},
     {"--gentle", "draw one frame per tick (about 60 a second) and sleep in between, rather than as many as the "
                  "processor allows"},
+    {"--controls", "watch it like a film: Space pauses, Left and Right go 5 s back or on (1 s with Shift), Page Up "
+                   "and Page Down to a section's start, Home to the start, comma and period step one tick; Escape or "
+                   "Q ends; the window's title shows the time and the tick"},
 }};
 
 constexpr std::array<HelpOption, 4> RenderOptions{{

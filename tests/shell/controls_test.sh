@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# "--controls" under a real X server: the keys pause, seek and step, the
+# window's title names the tick on screen, and the picture after every seek
+# and step is the one --shot draws for that tick (the window and the PNG
+# writer widen 5- and 6-bit channels each their own way: a step or two).
+# The twirl (from tick 5994) draws each frame from its tick alone, so the
+# live picture of a plain pause is --shot's too. Then the close box ends the
+# player with its report, and a seek with sound plays the song from the new
+# tick's sample, as openmpt123 renders it.
+# Usage: controls_test.sh PROGRAM CLOSE_WINDOW_TOOL
+set -uo pipefail
+QV_BIN=$1
+CLOSE_WINDOW=$2
+source "$(dirname "$0")/x_session.sh"
+start_xvfb
+WORK_DIR=$(mktemp -d)
+use_show_data
+cd "$WORK_DIR" || exit 1
+
+# The player's window: its class (the title changes with the tick).
+player_window() { xwininfo -root -tree | awk '/"ORVA\."/ {print $1; exit}'; }
+title_of() { LC_ALL=C.UTF-8 xprop -id "$window" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
+tick_of() { sed -n 's/.*(tick \([0-9]*\)).*/\1/p' <<<"$1"; }
+
+# wait_title PATTERN: polls the title until it matches (an extended regular
+# expression); prints it.
+wait_title() {
+  local title
+  for _ in $(seq 100); do
+    title=$(title_of)
+    if [[ $title =~ $1 ]]; then
+      echo "$title"
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "$title"
+  return 1
+}
+
+# press KEY TICK: sends the key and expects the title to name TICK, paused,
+# and the client area to be --shot's picture of it.
+declare -A wanted_shots
+press() {
+  local key=$1 tick=$2 title
+  send_keys "$window" "$key"
+  title=$(wait_title "^Quorvane — [0-9]+:[0-9]{2}\.[0-9]{2} \(tick $tick\), paused$") ||
+    fail "$key: the title is \"$title\", not tick $tick, paused"
+  sleep 0.3
+  import -window "$window" "key-$tick.png" || fail "$key: screenshot"
+  wanted_shots[$tick]=$key
+}
+
+start_show --controls --from 6000 nosound
+window=$(wait_for player_window 30) || fail "no window; stderr: $(cat "$WORK_DIR/stderr")"
+wait_for clock_running 120 >/dev/null || fail "the player did not start; stderr: $(cat "$WORK_DIR/stderr")"
+title=$(wait_title '^Quorvane — [0-9]+:[0-9]{2}\.[0-9]{2} \(tick [0-9]+\)$') || fail "playing: title \"$title\""
+sleep 0.5
+send_keys "$window" space
+title=$(wait_title ', paused$') || fail "Space does not pause: title \"$title\""
+paused=$(tick_of "$title")
+(( paused >= 6000 && paused < 7284 )) || fail "paused at tick $paused, not in the twirl after 6000"
+sleep 0.3
+import -window "$window" "key-$paused.png" || fail "screenshot after the pause"
+wanted_shots[$paused]=space
+sleep 0.5
+[[ $(title_of) == "$title" ]] || fail "the paused title moved on: $(title_of)"
+
+press Right $((paused + 300))
+press shift+Left $((paused + 240))
+press Next 7284                      # Page Down: the warp's start
+press Left 6984                      # back over the boundary into the twirl
+press period 6985
+press period 6986
+press comma 6985
+press Prior 5780                     # Page Up from the twirl: the show title's start
+press Home 0
+press shift+Right 60
+# Other keys do nothing.
+send_keys "$window" a Return F1
+sleep 0.5
+[[ $(tick_of "$(title_of)") == 60 ]] || fail "another key moved the player: $(title_of)"
+kill -0 "$SHOW_PID" 2>/dev/null || fail "another key ended the player"
+
+env -u DISPLAY "$QV_BIN" --shot shots "${!wanted_shots[@]}" || fail "--shot"
+for tick in "${!wanted_shots[@]}"; do
+  [[ -f key-$tick.png ]] || fail "no screenshot for tick $tick"
+  [[ $(differing "key-$tick.png" "shots/$tick.png" 2%) == 0 ]] ||
+    fail "${wanted_shots[$tick]}: the window is not --shot's picture of tick $tick"
+done
+
+# Playing again: the title runs on without ", paused".
+send_keys "$window" space
+title=$(wait_title '^Quorvane — [0-9:.]+ \(tick [0-9]+\)$') || fail "Space does not resume: \"$title\""
+sleep 1
+(( $(tick_of "$(title_of)") > 60 )) || fail "the title does not follow the play: $(title_of)"
+"$CLOSE_WINDOW" "$window" || fail "close request"
+dismiss_box_and_expect 0
+grep -q '^aVERAGE:[0-9.]* fPS$' "$WORK_DIR/stderr" || fail "report: $(cat "$WORK_DIR/stderr")"
+expect_clean_stderr
+
+# The show's end: frozen, paused, the keys still work; Escape ends it.
+start_show --controls --from 19200 nosound
+window=$(wait_for player_window 30) || fail "end: no window; stderr: $(cat "$WORK_DIR/stderr")"
+title=$(wait_title '\(tick 19304\), paused$') || fail "the end does not pause at tick 19304: \"$title\""
+press comma 19303
+send_keys "$window" Escape
+dismiss_box_and_expect 0
+env -u DISPLAY "$QV_BIN" --shot shots 19303 || fail "--shot 19303"
+[[ $(differing key-19303.png shots/19303.png 2%) == 0 ]] || fail "comma at the end: not --shot's tick 19303"
+
+# The music after a seek: paused (the device plays silence), moved to the
+# show title's start, played again: what follows the silence is the song from
+# sample 5780 x 735 on.
+ln -s "$QV_DATA/qvane.mod" . || fail "no module"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK_DIR/audio.raw" start_show --controls --from 700
+window=$(wait_for player_window 30) || fail "sound: no window; stderr: $(cat "$WORK_DIR/stderr")"
+wait_for clock_running 120 >/dev/null || fail "sound: the player did not start"
+sleep 1
+send_keys "$window" space
+wait_title ', paused$' >/dev/null || fail "sound: Space does not pause"
+sleep 0.7
+send_keys "$window" Next
+wait_title '\(tick 5780\), paused$' >/dev/null || fail "sound: Page Down does not go to 5780"
+send_keys "$window" space
+sleep 1.5
+send_keys "$window" q
+dismiss_box_and_expect 0
+# The capture after its last stretch of a quarter second of silence or more.
+start=$(od -An -v -t d2 -w4 audio.raw | awk '
+  $1 == 0 && $2 == 0 { if (++zeros == 11025) last = NR; next }
+  { zeros = 0 }
+  END { print last + 0 }')
+(( start > 0 )) || fail "sound: no silence while paused"
+tail -c +$(( start * 4 + 1 )) audio.raw > after.raw
+"$(dirname "$0")/music_start.sh" after.raw "$QV_DATA/qvane.mod" 5780 ||
+  fail "sound: the music after the seek is not the song from tick 5780's sample"
+echo "controls test passed: ${#wanted_shots[@]} moments equal to --shot"
