@@ -10,6 +10,7 @@
 
 #include "frame/picture_scale.h"
 #include "platform/display_choice.h"
+#include "platform/title_text.h"
 
 namespace platform {
 
@@ -352,7 +353,12 @@ void PostQuit() { QuitPosted = true; }
 KeyPress LastKeyPress() { return LastKey; }
 
 void SetWindowTitle(const std::string& title) {
-  if (MainWindow != nullptr) SDL_SetWindowTitle(MainWindow, title.c_str());
+  if (MainWindow == nullptr) return;
+  std::string text = title;
+  constexpr char EmDash[] = "\xE2\x80\x94";
+  if (!Utf8Titles())
+    for (std::size_t at = text.find(EmDash); at != std::string::npos; at = text.find(EmDash)) text.replace(at, 3, "-");
+  SDL_SetWindowTitle(MainWindow, text.c_str());
 }
 
 bool CloseRequested() {

@@ -76,7 +76,8 @@ struct KeyPress {
 // The key of the last KeyDown that WaitMessage returned.
 KeyPress LastKeyPress();
 
-// Sets the window's title (UTF-8).
+// Sets the window's title (UTF-8). Unless PrepareUtf8Titles made UTF-8
+// titles possible (platform/title_text.h), an em dash becomes a hyphen.
 void SetWindowTitle(const std::string& title);
 
 // Called on the main thread when the display is ready for a new picture and

@@ -22,6 +22,7 @@
 #include "platform/stop_signals.h"
 #include "platform/system_files.h"
 #include "platform/terminal.h"
+#include "platform/title_text.h"
 #include "platform/time.h"
 #include "platform/window.h"
 #include "shell/bench_run.h"
@@ -479,6 +480,9 @@ int main(int argc, char** argv) {
   frame::MmxAvailable = platform::MmxAvailable();
   frame::LetterboxMode = false;
   frame::ViewBase = nullptr;
+  // The player's title names the moment with a dash; the locale it needs is
+  // taken before any thread starts.
+  if (options.Controls) platform::PrepareUtf8Titles();
 
   shell::ClockRunning.store(false, std::memory_order_relaxed);
   // Without a display the help still answers (on stderr) rather than the

@@ -20,6 +20,8 @@ cd "$WORK_DIR" || exit 1
 # The player's window: its class (the title changes with the tick).
 player_window() { xwininfo -root -tree | awk '/"ORVA\."/ {print $1; exit}'; }
 title_of() { LC_ALL=C.UTF-8 xprop -id "$window" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
+# differing IMAGE IMAGE FUZZ: the number of pixels that differ.
+differing() { compare -metric AE -fuzz "$3" "$1" "$2" null: 2>&1; }
 tick_of() { sed -n 's/.*(tick \([0-9]*\)).*/\1/p' <<<"$1"; }
 
 # wait_title PATTERN: polls the title until it matches (an extended regular
