@@ -7,6 +7,7 @@
 // to the tick's sample), near the start and at the end. Run from the build's
 // data folder.
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +33,14 @@ using Clock = std::chrono::steady_clock;
 
 double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The thread's processor time: what a seek costs on an idle machine, apart
+// from the other programs that share a busy one.
+double CpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 long MaxResidentKilobytes() {
@@ -80,10 +89,10 @@ int main() {
   // forward within a snapshot's span runs on; after live play it does not,
   // and every seek starts from a snapshot.
   for (const bool playing : {false, true}) {
-    std::printf("%-34s %6s %10s %10s %12s\n", playing ? "seek while playing" : "seek while paused", "count", "mean ms",
-                "worst ms", "worst to");
+    std::printf("%-34s %6s %10s %10s %10s %10s %9s\n", playing ? "seek while playing" : "seek while paused", "count",
+                "mean ms", "worst ms", "cpu mean", "cpu worst", "worst to");
     for (const Kind& kind : kinds) {
-      double sum = 0, worst = 0;
+      double sum = 0, worst = 0, cpuSum = 0, cpuWorst = 0;
       std::uint32_t worstTick = 0, count = 0;
       for (std::uint32_t i = 0; i < Places; ++i) {
         const std::uint32_t place = 37 + i * (End - 74) / Places;
@@ -95,9 +104,13 @@ int main() {
         }
         shell::SeekTo(place);
         if (playing) shell::ForgetSeekPosition();
+        const double cpuStart = CpuMilliseconds();
         const Clock::time_point seekStart = Clock::now();
         shell::SeekTo(target);
         const double ms = MillisecondsSince(seekStart);
+        const double cpu = CpuMilliseconds() - cpuStart;
+        cpuSum += cpu;
+        cpuWorst = std::max(cpuWorst, cpu);
         sum += ms;
         ++count;
         if (ms > worst) {
@@ -106,7 +119,8 @@ int main() {
         }
       }
       worstOfAll = std::max(worstOfAll, worst);
-      std::printf("%-34s %6u %10.2f %10.2f %12u\n", kind.Name, count, sum / count, worst, worstTick);
+      std::printf("%-34s %6u %10.2f %10.2f %10.2f %10.2f %9u\n", kind.Name, count, sum / count, worst, cpuSum / count,
+                  cpuWorst, worstTick);
     }
   }
   std::printf("worst seek: %.2f ms\n", worstOfAll);
@@ -114,14 +128,15 @@ int main() {
   std::ifstream file("qvane.mod", std::ios::binary);
   const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   if (bytes.empty()) return 0;
-  std::printf("%-34s %10s\n", "music moved to tick", "ms");
+  std::printf("%-34s %10s %10s\n", "music moved to tick (fresh module)", "ms", "cpu ms");
   for (const std::uint32_t tick : {std::uint32_t{0}, std::uint32_t{600}, End / 2, End}) {
+    const double cpuStart = CpuMilliseconds();
     const Clock::time_point musicStart = Clock::now();
     std::ostringstream log;
     openmpt::module module(bytes, log);
     platform::ApplyPlaybackSettings(module);
     platform::DropFrames(module, 44100, std::uint64_t{tick} * 735);
-    std::printf("%-34u %10.1f\n", tick, MillisecondsSince(musicStart));
+    std::printf("%-34u %10.1f %10.1f\n", tick, MillisecondsSince(musicStart), CpuMilliseconds() - cpuStart);
   }
   return 0;
 }

@@ -239,15 +239,21 @@ struct Player {
   bool Paused = false;
   std::uint32_t Tick = 0;        // the moment on screen while paused
   std::uint32_t TitleShown = 0;  // milliseconds at the last title while playing
+  // The tick the music must move to before it plays again: moved only then,
+  // so that steps and seeks while paused cost no rendering of the song.
+  bool MusicMoves = false;
+  std::uint32_t MusicTick = 0;
 };
 Player Controls;
 
 constexpr std::uint32_t TitleEvery = 250;  // ms, while playing
 
-void ShowTitle(std::uint32_t tick) {
-  platform::SetWindowTitle(shell::PlayerTitle(tick, Controls.Paused));
+void ShowTitle(std::uint32_t tick, bool paused) {
+  platform::SetWindowTitle(shell::PlayerTitle(tick, paused));
   Controls.TitleShown = platform::Milliseconds();
 }
+
+void ShowTitle(std::uint32_t tick) { ShowTitle(tick, Controls.Paused); }
 
 // The moment on screen: the paused one, or the newest the clock drew.
 // Past the end the clock counts ticks that change nothing: they are the end.
@@ -257,6 +263,10 @@ std::uint32_t PlayerTick() {
 }
 
 void StartPlaying() {
+  if (Controls.Sound && Controls.MusicMoves &&
+      !platform::SoundMoveModule(MusicModule, Controls.MusicTick, ShowTickRate))
+    ReportSoundError();
+  Controls.MusicMoves = false;
   shell::ForgetSeekPosition();
   BeginLiveStretch();
   shell::GentleClock = Controls.Gentle;
@@ -277,7 +287,7 @@ void StopPlaying() {
 }
 
 // The new moment drawn headless (no frame reaches the window on the way),
-// then shown; the music moves to its sample.
+// then shown; the music moves to its sample before it plays again.
 void MoveTo(std::uint32_t target, bool staysPaused) {
   const bool playing = !Controls.Paused;
   if (playing) StopPlaying();
@@ -287,9 +297,12 @@ void MoveTo(std::uint32_t target, bool staysPaused) {
   frame::SetBlitSink(WindowSink);
   HandedTick.store(Controls.Tick, std::memory_order_relaxed);
   platform::PresentView(frame::FrameBuffer + frame::LetterboxTop * frame::FrameWidth);
-  if (Controls.Sound && !platform::SoundMoveModule(MusicModule, Controls.Tick, ShowTickRate)) ReportSoundError();
-  if (playing && !staysPaused) StartPlaying();
-  ShowTitle(Controls.Tick);
+  Controls.MusicMoves = true;
+  Controls.MusicTick = Controls.Tick;
+  // The title first: the music's move before play goes on takes a moment.
+  const bool plays = playing && !staysPaused;
+  ShowTitle(Controls.Tick, !plays);
+  if (plays) StartPlaying();
 }
 
 void TogglePause() {
