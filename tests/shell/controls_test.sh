@@ -12,7 +12,9 @@ set -uo pipefail
 QV_BIN=$1
 CLOSE_WINDOW=$2
 source "$(dirname "$0")/x_session.sh"
-start_xvfb
+# Room for --scale 2; the full screen at the whole factor 2 puts the picture
+# at (210, 120).
+start_xvfb 1700x1200x24
 WORK_DIR=$(mktemp -d)
 use_show_data
 cd "$WORK_DIR" || exit 1
@@ -55,7 +57,9 @@ press() {
 
 start_show --controls --from 6000 nosound
 window=$(wait_for player_window 30) || fail "no window; stderr: $(cat "$WORK_DIR/stderr")"
-wait_for clock_running 120 >/dev/null || fail "the player did not start; stderr: $(cat "$WORK_DIR/stderr")"
+# The player runs the whole show headless before it starts: minutes under
+# ThreadSanitizer on a busy machine.
+wait_for clock_running 600 >/dev/null || fail "the player did not start; stderr: $(cat "$WORK_DIR/stderr")"
 title=$(wait_title '^Quorvane — [0-9]+:[0-9]{2}\.[0-9]{2} \(tick [0-9]+\)$') || fail "playing: title \"$title\""
 sleep 0.5
 send_keys "$window" space
@@ -101,6 +105,12 @@ dismiss_box_and_expect 0
 grep -q '^aVERAGE:[0-9.]* fPS$' "$WORK_DIR/stderr" || fail "report: $(cat "$WORK_DIR/stderr")"
 expect_clean_stderr
 
+# QV_CONTROLS_PART=keys (the ThreadSanitizer build): only the part above.
+if [[ ${QV_CONTROLS_PART:-} == keys ]]; then
+  echo "controls test passed (keys only): ${#wanted_shots[@]} moments equal to --shot"
+  exit 0
+fi
+
 # The show's end: frozen, paused, the keys still work; Escape ends it.
 start_show --controls --from 19200 nosound
 window=$(wait_for player_window 30) || fail "end: no window; stderr: $(cat "$WORK_DIR/stderr")"
@@ -110,6 +120,33 @@ send_keys "$window" Escape
 dismiss_box_and_expect 0
 env -u DISPLAY "$QV_BIN" --shot shots 19303 || fail "--shot 19303"
 [[ $(differing key-19303.png shots/19303.png 2%) == 0 ]] || fail "comma at the end: not --shot's tick 19303"
+
+# With --scale 2 and --gentle: a step shows --shot's picture, every pixel
+# doubled; with --fullscreen (doubled in the middle of the screen) likewise.
+start_show --controls --scale 2 --gentle --from 6000 nosound
+window=$(wait_for player_window 30) || fail "--scale 2: no window; stderr: $(cat "$WORK_DIR/stderr")"
+wait_title '\(tick [0-9]+\)$' >/dev/null || fail "--scale 2: the player does not play"
+send_keys "$window" period
+title=$(wait_title ', paused$') || fail "--scale 2: period does not step: \"$title\""
+step=$(tick_of "$title")
+sleep 0.3
+import -window "$window" scaled.png || fail "--scale 2: screenshot"
+send_keys "$window" q
+dismiss_box_and_expect 0
+start_show --controls --fullscreen --from 6000 nosound
+window=$(wait_for player_window 30) || fail "--fullscreen: no window; stderr: $(cat "$WORK_DIR/stderr")"
+wait_title '\(tick [0-9]+\)$' >/dev/null || fail "--fullscreen: the player does not play"
+send_keys "$window" space
+title=$(wait_title ', paused$') || fail "--fullscreen: Space does not pause"
+press Home 0
+mv key-0.png full.png
+send_keys "$window" Escape
+dismiss_box_and_expect 0
+env -u DISPLAY "$QV_BIN" --shot shots "$step" 0 || fail "--shot"
+convert scaled.png -sample 50% scaled-shrunk.png
+[[ $(differing scaled-shrunk.png "shots/$step.png" 2%) == 0 ]] || fail "--scale 2: not --shot's tick $step doubled"
+convert full.png -crop 1280x960+210+120 +repage -sample 50% full-picture.png
+[[ $(differing full-picture.png shots/0.png 2%) == 0 ]] || fail "--fullscreen: not --shot's tick 0 in the middle"
 
 # The music after a seek: paused (the device plays silence), moved to the
 # show title's start, played again: what follows the silence is the song from
