@@ -87,7 +87,9 @@ const HelpTable ShowHelp{
     "through a twirl, a grid warp, a 3D tunnel and a water scene to a final space scene, play in a fixed order "
     "for five and a half minutes while a tracker module plays. Every pixel is computed in software on a clock of "
     "60 ticks per second, so the show's timing does not depend on the frame rate.\n\n"
-    "Any key or the window's close box ends the show; it also ends by itself after the finale. A box then reports "
+    "Any key or the window's close box ends the show; it also ends by itself after the finale. With --controls "
+    "only Escape, Q and the close box end it: the other keys pause, seek and step, and the finale pauses on its "
+    "last frame. A box then reports "
     "the average frame rate. Arguments that begin with -- are the long options below; the other arguments are "
     "the original switches, and any other word is ignored.",
     Groups,
