@@ -1,10 +1,12 @@
 #pragma once
 // Jumping about in the show: copies of its changing state (show/mutable_state.h)
 // kept at chosen ticks of a headless run, and the seek that puts the show at
-// any tick by restoring the nearest copy at or before it and running the few
-// ticks from there headless (shell/run_up.h). The state and the frame buffer
+// any tick by restoring the last copy before it and running the few ticks
+// from there headless (shell/run_up.h). The state and the frame buffer
 // after a seek are exactly those "--shot TICK" leaves, as the copies come from
 // the same one-tick-one-frame run and the run from a copy is that run again.
+// A seek forward from where the last seek left the show (no live play since)
+// runs on from there when no copy lies between.
 //
 // A copy keeps only the parts of the state that differ from the show's state
 // before its first frame (in chunks of ChunkBytes), so most of a copy is the
@@ -18,7 +20,8 @@
 namespace shell {
 
 // A copy at every section's start and every SnapshotSpacing ticks (5 s), and
-// at the show's frozen end: a seek runs at most that many ticks headless.
+// at the show's frozen end: a seek runs at most that many ticks headless
+// (the copy at a seek's own tick is not used: see SeekTo).
 constexpr std::uint32_t SnapshotSpacing = 300;
 constexpr std::size_t ChunkBytes = 256;
 
@@ -36,9 +39,9 @@ std::uint32_t TakeSnapshots(const StopWanted& stop = {});
 // Puts the show at `tick` (at most the show's end, where it is clamped):
 // TickCount is tick, the state and the frame buffer are those after the frame
 // that follows tick in a run from the start. Runs on the thread that owns the
-// show's state, with the clock stopped, after TakeSnapshots reached at least
-// the nearest copy at or before tick (else it goes as far as the copies and
-// the run-up from the last one allow). Returns the tick reached.
+// show's state, with the clock stopped, after TakeSnapshots (one that was
+// stopped early leaves a longer run-up from its last copy to later ticks).
+// Returns the tick reached; before TakeSnapshots, the tick count unchanged.
 std::uint32_t SeekTo(std::uint32_t tick);
 
 // Tells the seek that the show moved on by other means (the live clock ran):
@@ -49,7 +52,7 @@ void ForgetSeekPosition();
 std::size_t SnapshotBytes();
 std::size_t SnapshotCount();
 
-// Drops every copy (for tests that load the show more than once).
+// Drops every copy; TakeSnapshots begins with it.
 void DropSnapshots();
 
 }  // namespace shell
