@@ -148,30 +148,36 @@ convert scaled.png -sample 50% scaled-shrunk.png
 convert full.png -crop 1280x960+210+120 +repage -sample 50% full-picture.png
 [[ $(differing full-picture.png shots/0.png 2%) == 0 ]] || fail "--fullscreen: not --shot's tick 0 in the middle"
 
-# The music after a seek: paused (the device plays silence), moved to the
-# show title's start, played again: what follows the silence is the song from
-# sample 5780 x 735 on.
+# The music after a seek: paused (the device plays silence), moved forward
+# to the show title's start, played; paused, moved back to the landscape's
+# start, played. What follows each silence is the song from that tick's
+# sample on (5780 x 735, then 635 x 735).
 ln -s "$QV_DATA/qvane.mod" . || fail "no module"
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK_DIR/audio.raw" start_show --controls --from 700
 window=$(wait_for player_window 30) || fail "sound: no window; stderr: $(cat "$WORK_DIR/stderr")"
 wait_for clock_running 120 >/dev/null || fail "sound: the player did not start"
 sleep 1
-send_keys "$window" space
-wait_title ', paused$' >/dev/null || fail "sound: Space does not pause"
-sleep 0.7
-send_keys "$window" Next
-wait_title '\(tick 5780\), paused$' >/dev/null || fail "sound: Page Down does not go to 5780"
-send_keys "$window" space
-sleep 1.5
+for move in Next:5780 Prior:635; do
+  send_keys "$window" space
+  wait_title ', paused$' >/dev/null || fail "sound: Space does not pause"
+  sleep 0.7
+  send_keys "$window" "${move%:*}"
+  wait_title "\\(tick ${move#*:}\\), paused\$" >/dev/null || fail "sound: ${move%:*} does not go to ${move#*:}"
+  send_keys "$window" space
+  sleep 1.5
+done
 send_keys "$window" q
 dismiss_box_and_expect 0
-# The capture after its last stretch of a quarter second of silence or more.
-start=$(od -An -v -t d2 -w4 audio.raw | awk '
-  $1 == 0 && $2 == 0 { if (++zeros == 11025) last = NR; next }
-  { zeros = 0 }
-  END { print last + 0 }')
-(( start > 0 )) || fail "sound: no silence while paused"
-tail -c +$(( start * 4 + 1 )) audio.raw > after.raw
-"$(dirname "$0")/music_start.sh" after.raw "$QV_DATA/qvane.mod" 5780 ||
-  fail "sound: the music after the seek is not the song from tick 5780's sample"
+# Where each stretch of a quarter second of silence or more has lasted that
+# long, in stereo samples; the last two are the pauses before the moves.
+mapfile -t silences < <(od -An -v -t d2 -w4 audio.raw | awk '
+  $1 == 0 && $2 == 0 { if (++zeros == 11025) print NR; next }
+  { zeros = 0 }')
+(( ${#silences[@]} >= 2 )) || fail "sound: no silence while paused"
+tail -c +$(( silences[-2] * 4 + 1 )) audio.raw > forward.raw
+tail -c +$(( silences[-1] * 4 + 1 )) audio.raw > back.raw
+"$(dirname "$0")/music_start.sh" forward.raw "$QV_DATA/qvane.mod" 5780 ||
+  fail "sound: the music after the seek forward is not the song from tick 5780's sample"
+"$(dirname "$0")/music_start.sh" back.raw "$QV_DATA/qvane.mod" 635 ||
+  fail "sound: the music after the seek back is not the song from tick 635's sample"
 echo "controls test passed: ${#wanted_shots[@]} moments equal to --shot"
