@@ -262,6 +262,8 @@ std::uint32_t PlayerTick() {
   return std::min(HandedTick.load(std::memory_order_relaxed), shell::ShowEndTick);
 }
 
+// The music is first played here, after its move to the first moment, so
+// that not a sample of the song's start is heard before it.
 void StartPlaying() {
   if (Controls.Sound && Controls.MusicMoves &&
       !platform::SoundMoveModule(MusicModule, Controls.MusicTick, ShowTickRate))
@@ -271,7 +273,14 @@ void StartPlaying() {
   BeginLiveStretch();
   shell::GentleClock = Controls.Gentle;
   shell::StartClock(ShowTickRate);
-  if (Controls.Sound && !platform::SoundPauseModule(MusicPlayHandle, false)) ReportSoundError();
+  if (Controls.Sound) {
+    if (MusicPlayHandle == 0) {
+      MusicPlayHandle = platform::SoundPlayModule(MusicModule, true);
+      if (MusicPlayHandle == 0) ReportSoundError();
+    } else if (!platform::SoundPauseModule(MusicPlayHandle, false)) {
+      ReportSoundError();
+    }
+  }
   Controls.Paused = false;
 }
 
@@ -527,15 +536,14 @@ int main(int argc, char** argv) {
   if (options.Controls) {
     Controls.Sound = SoundWanted();
     Controls.Gentle = options.Gentle;
-    const bool ready = PreparePlayer(options.From);
-    if (Controls.Sound) {
-      MusicPlayHandle = platform::SoundPlayModule(MusicModule, true);
-      if (MusicPlayHandle == 0) ReportSoundError();
-      if (!platform::SoundPauseModule(MusicPlayHandle, true)) ReportSoundError();
-    }
-    if (ready) {
+    if (PreparePlayer(options.From)) {
       StartPlaying();
     } else {
+      // Closed before it started: the music's calls as a show cut short makes them.
+      if (Controls.Sound) {
+        MusicPlayHandle = platform::SoundPlayModule(MusicModule, true);
+        if (MusicPlayHandle == 0) ReportSoundError();
+      }
       EndShowNow();
     }
     RunPlayer();

@@ -148,7 +148,8 @@ convert scaled.png -sample 50% scaled-shrunk.png
 convert full.png -crop 1280x960+210+120 +repage -sample 50% full-picture.png
 [[ $(differing full-picture.png shots/0.png 2%) == 0 ]] || fail "--fullscreen: not --shot's tick 0 in the middle"
 
-# The music after a seek: paused (the device plays silence), moved forward
+# The music from the first moment on, and after a seek: paused (the device
+# plays silence), moved forward
 # to the show title's start, played; paused, moved back to the landscape's
 # start, played. What follows each silence is the song from that tick's
 # sample on (5780 x 735, then 635 x 735).
@@ -169,11 +170,15 @@ done
 send_keys "$window" q
 dismiss_box_and_expect 0
 # Where each stretch of a quarter second of silence or more has lasted that
-# long, in stereo samples; the last two are the pauses before the moves.
+# long, in stereo samples: the last three are the player's preparation (the
+# music then starts at tick 700's sample) and the pauses before the moves.
 mapfile -t silences < <(od -An -v -t d2 -w4 audio.raw | awk '
   $1 == 0 && $2 == 0 { if (++zeros == 11025) print NR; next }
   { zeros = 0 }')
-(( ${#silences[@]} >= 2 )) || fail "sound: no silence while paused"
+(( ${#silences[@]} >= 3 )) || fail "sound: no silence before the start and while paused"
+tail -c +$(( silences[-3] * 4 + 1 )) audio.raw > start.raw
+"$(dirname "$0")/music_start.sh" start.raw "$QV_DATA/qvane.mod" 700 ||
+  fail "sound: the music at the player's start is not the song from tick 700's sample"
 tail -c +$(( silences[-2] * 4 + 1 )) audio.raw > forward.raw
 tail -c +$(( silences[-1] * 4 + 1 )) audio.raw > back.raw
 "$(dirname "$0")/music_start.sh" forward.raw "$QV_DATA/qvane.mod" 5780 ||
