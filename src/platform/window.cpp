@@ -10,6 +10,7 @@
 
 #include "frame/picture_scale.h"
 #include "platform/display_choice.h"
+#include "platform/title_text.h"
 #include "platform/window_icon.h"
 
 namespace platform {
@@ -119,6 +120,24 @@ Uint64 DisplayRefreshPeriod() {
   return SDL_GetPerformanceFrequency() / static_cast<Uint64>(rate);
 }
 
+KeyPress LastKey;
+
+Key KeyName(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_PAGEUP: return Key::PageUp;
+    case SDLK_PAGEDOWN: return Key::PageDown;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_COMMA: return Key::Comma;
+    case SDLK_PERIOD: return Key::Period;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_q: return Key::Q;
+    default: return Key::Other;
+  }
+}
+
 // Turns one SDL event into a message; wake-ups and repaints are answered here.
 bool ToMessage(const SDL_Event& event, Message& message) {
   switch (event.type) {
@@ -127,6 +146,8 @@ bool ToMessage(const SDL_Event& event, Message& message) {
       return true;
     case SDL_KEYDOWN:
       message = (event.key.keysym.mod & KMOD_ALT) ? Message::Other : Message::KeyDown;
+      if (message == Message::KeyDown)
+        LastKey = {KeyName(event.key.keysym.sym), (event.key.keysym.mod & KMOD_SHIFT) != 0};
       return true;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
@@ -341,6 +362,30 @@ void PauseForMessages(std::uint32_t milliseconds, NewestView newestView) {
 }
 
 void PostQuit() { QuitPosted = true; }
+
+KeyPress LastKeyPress() { return LastKey; }
+
+void SetWindowTitle(const std::string& title) {
+  if (MainWindow == nullptr) return;
+  std::string text = title;
+  constexpr char EmDash[] = "\xE2\x80\x94";
+  if (!Utf8Titles())
+    for (std::size_t at = text.find(EmDash); at != std::string::npos; at = text.find(EmDash)) text.replace(at, 3, "-");
+  SDL_SetWindowTitle(MainWindow, text.c_str());
+}
+
+bool CloseRequested() {
+  SDL_PumpEvents();
+  for (const Uint32 type : {static_cast<Uint32>(SDL_QUIT), static_cast<Uint32>(SDL_WINDOWEVENT)}) {
+    SDL_Event events[64];
+    const int count = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, type, type);
+    for (int i = 0; i < count; ++i)
+      if (events[i].type == SDL_QUIT ||
+          (events[i].type == SDL_WINDOWEVENT && events[i].window.event == SDL_WINDOWEVENT_CLOSE))
+        return true;
+  }
+  return false;
+}
 
 bool EndRequested() {
   SDL_PumpEvents();

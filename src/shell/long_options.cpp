@@ -121,6 +121,8 @@ std::string ParseLongOptions(const std::vector<std::string>& arguments, LongOpti
       options.Smooth = true;
     } else if (argument == "--gentle") {
       options.Gentle = true;
+    } else if (argument == "--controls") {
+      options.Controls = true;
     } else if (argument == "--view") {
       viewGiven = true;
       options.ViewOnly = true;
@@ -177,6 +179,7 @@ std::string ParseLongOptions(const std::vector<std::string>& arguments, LongOpti
   if (fromGiven && !render && !show) return "--from belongs to the show or --render";
   if ((options.Fullscreen || scaleGiven) && !show) return "--fullscreen and --scale belong to the show in a window";
   if (options.Gentle && !show) return "--gentle belongs to the show in a window";
+  if (options.Controls && !show) return "--controls belongs to the show in a window";
   if (options.Fullscreen && scaleGiven) return "--fullscreen and --scale cannot be combined";
   if (smoothGiven && !options.Fullscreen) return "--smooth belongs to --fullscreen";
   if (render && options.From > options.To) return "--from is past --to";

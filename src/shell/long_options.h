@@ -29,6 +29,7 @@ struct LongOptions {
   bool Smooth = false;    // with Fullscreen: the largest 4:3 fit instead of a whole factor
   std::int32_t Scale = 1;  // the window is Scale x 640 x 480
   bool Gentle = false;     // the clock draws at most one frame per tick and sleeps in between
+  bool Controls = false;   // keys pause, seek and step instead of ending the show
   // The first tick: the live show starts there, a capture's first frame is this tick's.
   std::uint32_t From = 0;
   // "--render FILE": a video of the frames after ticks From..To (both included).

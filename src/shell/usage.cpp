@@ -9,14 +9,14 @@ namespace shell {
 namespace {
 
 constexpr std::array<const char*, 5> Synopsis{
-    "[--fullscreen [--smooth] | --scale N] [--from TICK|SECTION] [--gentle] [nosound]",
+    "[--fullscreen [--smooth] | --scale N] [--from TICK|SECTION] [--gentle] [--controls] [nosound]",
     "--render FILE [--from TICK|SECTION] [--to TICK] [--view] [--size WxH]",
     "--bench [--repeat N]",
     "--shot DIR TICK [TICK ...]",
     "--help | --version",
 };
 
-constexpr std::array<HelpOption, 5> WindowOptions{{
+constexpr std::array<HelpOption, 6> WindowOptions{{
     {"--fullscreen", "the desktop's full screen, the picture scaled by the largest whole factor that fits, centred "
                      "on black"},
     {"--smooth", "with --fullscreen: scale to the largest 4:3 fit instead"},
@@ -25,6 +25,9 @@ constexpr std::array<HelpOption, 5> WindowOptions{{
                             "warp, tunnel, water, space; the ticks before it are run headless first"},
     {"--gentle", "draw one frame per tick (about 60 a second) and sleep in between, rather than as many as the "
                  "processor allows"},
+    {"--controls", "watch it like a film: Space pauses, Left and Right go 5 s back or on (1 s with Shift), Page Up "
+                   "and Page Down to a section's start, Home to the start, comma and period step one tick; Escape or "
+                   "Q ends; the window's title shows the time and the tick"},
 }};
 
 constexpr std::array<HelpOption, 4> RenderOptions{{
@@ -93,10 +96,12 @@ const HelpTable ShowHelp{
     "through a twirl, a grid warp, a 3D tunnel and a water scene to a final space scene, play in a fixed order "
     "for 5 min 22 s while a tracker module plays. Every pixel is computed in software on a clock of "
     "60 ticks per second, so the show's timing does not depend on the frame rate.\n\n"
-    "Any key or the window's close box ends the show; it also ends by itself after the finale. A box then reports "
-    "the average frame rate. The music needs a sound device: without one the show stops at the start with a sound "
-    "error, and \"quorvane nosound\" (the desktop entry's action \"Play without sound\") plays it silent. Arguments that begin with -- are the long options below (a value may also follow its "
-    "option after =, as in --scale=2); the other arguments are the original switches, and any other word is "
+    "Any key or the window's close box ends the show; it also ends by itself after the finale. With --controls "
+    "only Escape, Q and the close box end it: the other keys pause, seek and step, and the finale pauses on its "
+    "last frame. A box then reports the average frame rate. The music needs a sound device: without one the show "
+    "stops at the start with a sound error, and \"quorvane nosound\" (the desktop entry's action \"Play without "
+    "sound\") plays it silent. Arguments that begin with -- are the long options below (a value may also follow "
+    "its option after =, as in --scale=2); the other arguments are the original switches, and any other word is "
     "ignored.",
     Groups,
     20,

@@ -22,12 +22,14 @@ TEST(LongOptions, ReadsEachModeAndItsOptions) {
   EXPECT_EQ(show.From, 12634u);
   EXPECT_EQ(show.Others, (std::vector<std::string>{"nosound", "/h"}));
 
-  const LongOptions full = Parse({"--fullscreen", "--smooth", "--from", "700", "--gentle"});
+  const LongOptions full = Parse({"--fullscreen", "--smooth", "--from", "700", "--gentle", "--controls"});
   EXPECT_TRUE(full.Fullscreen);
   EXPECT_TRUE(full.Smooth);
   EXPECT_EQ(full.From, 700u);
   EXPECT_TRUE(full.Gentle);
   EXPECT_FALSE(show.Gentle);
+  EXPECT_TRUE(full.Controls);
+  EXPECT_FALSE(show.Controls);
 
   const LongOptions render = Parse({"--render", "out.mkv", "--from", "space", "--to", "16300", "--view",
                                     "--size", "1920x1080"});
@@ -89,6 +91,8 @@ TEST(LongOptions, RefusesWhatCannotBeMeant) {
       {"--bench", "--from", "water"},
       {"--render", "a.mkv", "--gentle"},
       {"--bench", "--gentle"},
+      {"--render", "a.mkv", "--controls"},
+      {"--bench", "--controls"},
       {"--fullscreen", "--scale", "2"},
       {"--smooth"},
       {"--fulscreen"},
