@@ -35,6 +35,14 @@ SDL_AudioDeviceID Device = 0;
 std::unique_ptr<openmpt::module> Module;
 // The module the device's thread renders; guarded by SDL's device lock.
 openmpt::module* Playing = nullptr;
+// The module file as read, for a fresh module at a new place, and the repeat
+// count it plays with.
+std::vector<char> ModuleBytes;
+std::int32_t RepeatCount = 0;
+// Where the module stands, in stereo samples from the song's start as a run
+// from the start counts them (skips, moves and what the device played);
+// guarded by SDL's device lock while the module plays.
+std::uint64_t ModuleFrame = 0;
 
 std::int32_t LastError = NoError;
 std::string LastDetail;
@@ -53,6 +61,7 @@ void Render(void*, Uint8* stream, int length) {
   if (Playing != nullptr) {
     try {
       done = Playing->read_interleaved_stereo(SampleRate, frames, samples);
+      ModuleFrame += done;
     } catch (...) {
       done = 0;
     }
@@ -106,6 +115,7 @@ std::uint32_t SoundLoadModule(const char* fileName) {
   try {
     Module = std::make_unique<openmpt::module>(bytes, log);
     ApplyPlaybackSettings(*Module);
+    ModuleBytes = std::move(bytes);
   } catch (const std::exception& error) {
     return Fail(ModuleInvalid,
                 std::string("invalid module ") + fileName + ": " + RefusedModuleText(bytes, error.what()));
@@ -121,7 +131,9 @@ bool SoundSeekModule(std::uint32_t module, std::uint32_t ticks, std::int32_t tic
   std::string failure;
   if (Device != 0) SDL_LockAudioDevice(Device);
   try {
-    DropFrames(*Module, SampleRate, std::uint64_t{ticks} * SampleRate / static_cast<std::uint32_t>(tickRate));
+    const std::uint64_t frames = std::uint64_t{ticks} * SampleRate / static_cast<std::uint32_t>(tickRate);
+    DropFrames(*Module, SampleRate, frames);
+    ModuleFrame += frames;
   } catch (const std::exception& error) {
     failure = error.what();
   }
@@ -130,10 +142,55 @@ bool SoundSeekModule(std::uint32_t module, std::uint32_t ticks, std::int32_t tic
   return true;
 }
 
+// A module that is not heard and stands before the new place within the
+// song's first pass goes on from where it stands: what it renders on the way
+// is what a fresh module renders there. Otherwise a fresh module is made and
+// moved outside the lock, so the music goes on while it is prepared; only the
+// hand-over takes the lock.
+bool SoundMoveModule(std::uint32_t module, std::uint32_t ticks, std::int32_t tickRate) {
+  if (module != TheModule || !Module) return Fail(BadHandle, "no such module");
+  if (tickRate <= 0) return Fail(BadHandle, "no tick rate");
+  const std::uint64_t target = std::uint64_t{ticks} * SampleRate / static_cast<std::uint32_t>(tickRate);
+  if (Device != 0) SDL_LockAudioDevice(Device);
+  const bool heard = Playing != nullptr;
+  const std::uint64_t standing = ModuleFrame;
+  if (Device != 0) SDL_UnlockAudioDevice(Device);
+  try {
+    const auto pass = static_cast<std::uint64_t>(Module->get_duration_seconds() * SampleRate);
+    if (!heard && standing <= target && target < pass) {
+      DropFrames(*Module, SampleRate, target - standing);
+      ModuleFrame = target;
+      return true;
+    }
+    std::ostringstream log;
+    auto moved = std::make_unique<openmpt::module>(ModuleBytes, log);
+    ApplyPlaybackSettings(*moved);
+    moved->set_repeat_count(RepeatCount);
+    DropFrames(*moved, SampleRate, target);
+    if (Device != 0) SDL_LockAudioDevice(Device);
+    Module.swap(moved);
+    ModuleFrame = target;
+    if (heard) Playing = Module.get();
+    if (Device != 0) SDL_UnlockAudioDevice(Device);
+  } catch (const std::exception& error) {
+    return Fail(ModuleInvalid, std::string("cannot seek in the module: ") + error.what());
+  }
+  return true;
+}
+
+bool SoundPauseModule(std::uint32_t playHandle, bool paused) {
+  if (playHandle != ThePlay || Device == 0 || !Module) return Fail(NotPlaying, "the module is not playing");
+  SDL_LockAudioDevice(Device);
+  Playing = paused ? nullptr : Module.get();
+  SDL_UnlockAudioDevice(Device);
+  return true;
+}
+
 std::uint32_t SoundPlayModule(std::uint32_t module, bool loop) {
   if (Device == 0) return Fail(NotInitialised, "background play has not started");
   if (module != TheModule || !Module) return Fail(BadHandle, "no such module");
-  Module->set_repeat_count(loop ? -1 : 0);
+  RepeatCount = loop ? -1 : 0;
+  Module->set_repeat_count(RepeatCount);
   SDL_LockAudioDevice(Device);
   Playing = Module.get();
   SDL_UnlockAudioDevice(Device);

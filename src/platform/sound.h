@@ -19,6 +19,14 @@ std::uint32_t SoundLoadModule(const char* fileName);
 // into the song (735 a tick at 60), as a run from the start would stand
 // there. The music of a show that starts later than its first tick.
 bool SoundSeekModule(std::uint32_t module, std::uint32_t ticks, std::int32_t tickRate);
+// Moves a loaded module, playing or not, to tick `ticks` as SoundSeekModule
+// does, from a fresh copy of the file read at loading: the song, its mixer
+// and its repeat count exactly as a run from the start leaves them there.
+// A playing module goes on from there at once.
+bool SoundMoveModule(std::uint32_t module, std::uint32_t ticks, std::int32_t tickRate);
+// Silences a playing module where it stands (paused) or lets it go on from
+// there; its position moves only while it is heard.
+bool SoundPauseModule(std::uint32_t playHandle, bool paused);
 // Plays a loaded module; with loop set it repeats for ever. 0 = failure.
 std::uint32_t SoundPlayModule(std::uint32_t module, bool loop);
 bool SoundStopModule(std::uint32_t playHandle);

@@ -10,6 +10,8 @@
 
 #include "frame/picture_scale.h"
 #include "platform/display_choice.h"
+#include "platform/title_text.h"
+#include "platform/window_icon.h"
 
 namespace platform {
 
@@ -118,6 +120,24 @@ Uint64 DisplayRefreshPeriod() {
   return SDL_GetPerformanceFrequency() / static_cast<Uint64>(rate);
 }
 
+KeyPress LastKey;
+
+Key KeyName(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_PAGEUP: return Key::PageUp;
+    case SDLK_PAGEDOWN: return Key::PageDown;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_COMMA: return Key::Comma;
+    case SDLK_PERIOD: return Key::Period;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_q: return Key::Q;
+    default: return Key::Other;
+  }
+}
+
 // Turns one SDL event into a message; wake-ups and repaints are answered here.
 bool ToMessage(const SDL_Event& event, Message& message) {
   switch (event.type) {
@@ -126,6 +146,8 @@ bool ToMessage(const SDL_Event& event, Message& message) {
       return true;
     case SDL_KEYDOWN:
       message = (event.key.keysym.mod & KMOD_ALT) ? Message::Other : Message::KeyDown;
+      if (message == Message::KeyDown)
+        LastKey = {KeyName(event.key.keysym.sym), (event.key.keysym.mod & KMOD_SHIFT) != 0};
       return true;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
@@ -140,6 +162,17 @@ bool ToMessage(const SDL_Event& event, Message& message) {
       message = Message::Other;
       return true;
   }
+}
+// The forge's icon, where the build has one; a window without it keeps the
+// system's (a taskbar could not match it to the menu entry by its picture).
+void SetIcon() {
+  const WindowIconPixels icon = WindowIcon();
+  if (icon.Size <= 0 || icon.Rgba == nullptr) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.Rgba), icon.Size,
+                                                            icon.Size, 32, icon.Size * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(MainWindow, surface);
+  SDL_FreeSurface(surface);
 }
 }  // namespace
 
@@ -184,6 +217,7 @@ std::string CreateMainWindow(const WindowShape& shape) {
       SDL_WINDOW_SHOWN | RendererWindowFlags() | (Shape.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   MainWindow = SDL_CreateWindow("Quorvane", place.x, place.y, place.w, place.h, flags);
   if (MainWindow == nullptr) return SDL_GetError();
+  SetIcon();
   if (Shape.Fullscreen) SDL_ShowCursor(SDL_DISABLE);
   // Synchronised with the display's refresh where the renderer can be; any
   // renderer otherwise, paced by the timer alone.
@@ -328,6 +362,30 @@ void PauseForMessages(std::uint32_t milliseconds, NewestView newestView) {
 }
 
 void PostQuit() { QuitPosted = true; }
+
+KeyPress LastKeyPress() { return LastKey; }
+
+void SetWindowTitle(const std::string& title) {
+  if (MainWindow == nullptr) return;
+  std::string text = title;
+  constexpr char EmDash[] = "\xE2\x80\x94";
+  if (!Utf8Titles())
+    for (std::size_t at = text.find(EmDash); at != std::string::npos; at = text.find(EmDash)) text.replace(at, 3, "-");
+  SDL_SetWindowTitle(MainWindow, text.c_str());
+}
+
+bool CloseRequested() {
+  SDL_PumpEvents();
+  for (const Uint32 type : {static_cast<Uint32>(SDL_QUIT), static_cast<Uint32>(SDL_WINDOWEVENT)}) {
+    SDL_Event events[64];
+    const int count = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, type, type);
+    for (int i = 0; i < count; ++i)
+      if (events[i].type == SDL_QUIT ||
+          (events[i].type == SDL_WINDOWEVENT && events[i].window.event == SDL_WINDOWEVENT_CLOSE))
+        return true;
+  }
+  return false;
+}
 
 bool EndRequested() {
   SDL_PumpEvents();

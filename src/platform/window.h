@@ -66,6 +66,20 @@ void WakeMainThread();
 // a moment at which the loop may look at the show's state.
 enum class Message { Quit, KeyDown, Close, Frame, Other };
 
+// The keys a player of the show answers; every other key is Other.
+enum class Key { Other, Space, Left, Right, PageUp, PageDown, Home, Comma, Period, Escape, Q };
+struct KeyPress {
+  Key Name = Key::Other;
+  bool Shift = false;
+};
+
+// The key of the last KeyDown that WaitMessage returned.
+KeyPress LastKeyPress();
+
+// Sets the window's title (UTF-8). Unless PrepareUtf8Titles made UTF-8
+// titles possible (platform/title_text.h), an em dash becomes a hyphen.
+void SetWindowTitle(const std::string& title);
+
 // Called on the main thread when the display is ready for a new picture and
 // one may wait (the clock thread woke the main thread, or the last call gave
 // one): the newest view (640 x 360 pixels), or null when none came since.
@@ -91,5 +105,8 @@ void PostQuit();
 // later, and tells whether a key (not held with Alt) or the close box is
 // among them.
 bool EndRequested();
+
+// The same for the close box alone: keys stay queued and do not count.
+bool CloseRequested();
 
 }  // namespace platform

@@ -1,8 +1,6 @@
 #include "shell/lifecycle.h"
 
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
 
 #include "assets/asset_check.h"
 #include "assets/asset_file.h"
@@ -26,33 +24,26 @@ namespace {
 
 constexpr char ShowArchiveName[] = "qvane.dat";
 
-// Where a missing asset was looked for: on disk from the current directory,
-// then in the archive, or not there because the archive is missing from every
-// place the data was looked for.
-std::string NotFoundMessage(const assets::AssetFailure& failure, const std::string& archivePath, bool archiveOpened,
-                            const DataFolder& data) {
-  std::error_code error;
-  const std::string here = platform::TextFromPath(std::filesystem::current_path(error));
+// A missing asset: where it was looked for on disk, and in the archive; or,
+// when no folder holds the archive, the archive first, with every folder it
+// was looked for in.
+std::string NotFoundMessage(const assets::AssetFailure& failure, bool archiveOpened, const DataFolder& data) {
   const std::string name = platform::DiskPath(failure.Name);
-  std::string text = name + ": not found on disk in " + (error ? "the current directory" : here);
+  const std::string here = data.LookedIn.empty() ? std::string("the current directory") : data.LookedIn.front();
+  std::string text;
   if (archiveOpened) {
-    text += " nor in " + archivePath;
+    text = name + ": not found on disk in " + here + " nor in " + ArchivePath(data);
   } else {
-    text += std::string(", and ") + ShowArchiveName + " is missing";
-    if (!data.LookedIn.empty()) {
-      text += " (looked for it in " + here;
-      for (std::size_t i = 0; i < data.LookedIn.size(); ++i)
-        text += (i + 1 == data.LookedIn.size() ? " and in " : ", in ") + data.LookedIn[i];
-      text += ")";
-    }
+    text = std::string(ShowArchiveName) + " not found: looked for it in " +
+           (data.LookedIn.empty() ? here : FolderList(data.LookedIn)) + "; " + name + " is not on disk in " + here +
+           " either";
   }
   if (platform::PathExists(name)) text += " (" + name + " on disk is not a regular file)";
   return text;
 }
 
-// The archive of the loading phase under way, and where it was looked for.
+// The archive of the loading phase under way.
 assets::Archive* ShowArchive = nullptr;
-std::string ShowArchivePath;
 
 // A missing archive is no failure by itself: loose files may stand in for
 // all of it, and the first asset found nowhere says that the archive is
@@ -60,11 +51,11 @@ std::string ShowArchivePath;
 // start-up at once, naming the archive and the cause.
 std::string OpenShowArchive(const DataFolder& data) {
   assets::ForgetAssetFailure();
-  ShowArchivePath = data.Prefix + ShowArchiveName;
-  ShowArchive = assets::OpenArchive(ShowArchivePath, 0);
+  const std::string path = ArchivePath(data);
+  ShowArchive = assets::OpenArchive(path, 0);
   const std::int32_t archiveError = assets::AssetError();
   if (archiveError != 0 && !(ShowArchive == nullptr && archiveError == ENOENT)) {
-    std::string problem = assets::ArchiveProblem(ShowArchivePath, ShowArchive, archiveError);
+    std::string problem = assets::ArchiveProblem(path, ShowArchive, archiveError);
     if (ShowArchive != nullptr) assets::CloseArchive(ShowArchive);
     ShowArchive = nullptr;
     assets::AssetError();
@@ -73,18 +64,32 @@ std::string OpenShowArchive(const DataFolder& data) {
   return {};
 }
 
+// A damaged member is named after the archive that holds it; a loose file on
+// disk (which wins over the member) by its own name.
 std::string FinishLoading(const DataFolder& data) {
   const bool archiveOpened = ShowArchive != nullptr;
   if (archiveOpened) assets::CloseArchive(ShowArchive);
   ShowArchive = nullptr;
   const assets::AssetFailure& failure = assets::FirstAssetFailure();
-  if (failure.Code == assets::AssetNotFound) return NotFoundMessage(failure, ShowArchivePath, archiveOpened, data);
-  if (failure.Code != 0) return assets::AssetFailureMessage(failure);
+  if (failure.Code == assets::AssetNotFound) return NotFoundMessage(failure, archiveOpened, data);
+  if (failure.Code != 0) {
+    const bool member = archiveOpened && !platform::FileExists(platform::DiskPath(failure.Name));
+    return (member ? ArchivePath(data) + ": " : std::string()) + assets::AssetFailureMessage(failure);
+  }
   show::PrerenderLandscape();
   return {};
 }
 
 }  // namespace
+
+std::string CheckShowArchive(const DataFolder& data) {
+  if (!data.ArchiveFound) return {};
+  std::string problem = OpenShowArchive(data);
+  if (ShowArchive != nullptr) assets::CloseArchive(ShowArchive);
+  ShowArchive = nullptr;
+  assets::AssetError();
+  return problem;
+}
 
 std::string LoadShowStep(int step, const DataFolder& data) {
   switch (step) {

@@ -27,6 +27,13 @@ std::string LoadShow(const DataFolder& data = {});
 constexpr int LoadingSteps = 8;
 std::string LoadShowStep(int step, const DataFolder& data = {});
 
+// Reads the archive's directory and closes it again, before anything that
+// could fail for another reason (the sound's module beside it): an archive
+// that is there but damaged is the failure to name. Returns an empty text, or
+// the failure naming the archive by its path and the cause; empty also when
+// no folder holds an archive.
+std::string CheckShowArchive(const DataFolder& data);
+
 // Installs the first section; the caller then starts its clock and calls
 // EnableShow.
 void PrepareShow();

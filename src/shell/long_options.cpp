@@ -82,13 +82,26 @@ std::string ParseLongOptions(const std::vector<std::string>& arguments, LongOpti
     return {};
   };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument.rfind("--", 0) != 0) {
-      options.Others.push_back(argument);
+    if (arguments[i].rfind("--", 0) != 0) {
+      options.Others.push_back(arguments[i]);
       continue;
     }
-    const bool hasValue = i + 1 < arguments.size();
-    const std::string value = hasValue ? arguments[i + 1] : std::string();
+    // "--name=value" says the same as "--name value", as GNU programs have it.
+    const std::size_t equals = arguments[i].find('=');
+    const bool inlineValue = equals != std::string::npos;
+    const std::string argument = arguments[i].substr(0, equals);
+    const bool hasValue = inlineValue || i + 1 < arguments.size();
+    const std::string value = inlineValue ? arguments[i].substr(equals + 1)
+                              : hasValue  ? arguments[i + 1]
+                                          : std::string();
+    // The argument after an option that takes a value is that value.
+    const auto takeValue = [&] {
+      if (!inlineValue) ++i;
+    };
+    const auto isFlag = [&](const char* name) { return argument == name; };
+    if (inlineValue && (isFlag("--help") || isFlag("--version") || isFlag("--bench") || isFlag("--fullscreen") ||
+                        isFlag("--smooth") || isFlag("--gentle") || isFlag("--view")))
+      return argument + " takes no value";
     std::string error;
     if (argument == "--help") {
       error = setMode(RunMode::Help, argument);
@@ -100,7 +113,7 @@ std::string ParseLongOptions(const std::vector<std::string>& arguments, LongOpti
       if (!hasValue || value.empty()) return "--render needs a file name";
       error = setMode(RunMode::Render, argument);
       options.RenderFile = value;
-      ++i;
+      takeValue();
     } else if (argument == "--fullscreen") {
       options.Fullscreen = true;
     } else if (argument == "--smooth") {
@@ -108,6 +121,8 @@ std::string ParseLongOptions(const std::vector<std::string>& arguments, LongOpti
       options.Smooth = true;
     } else if (argument == "--gentle") {
       options.Gentle = true;
+    } else if (argument == "--controls") {
+      options.Controls = true;
     } else if (argument == "--view") {
       viewGiven = true;
       options.ViewOnly = true;
@@ -117,32 +132,37 @@ std::string ParseLongOptions(const std::vector<std::string>& arguments, LongOpti
         return "--scale needs a whole number from 1 to " + std::to_string(MaxScale);
       options.Scale = static_cast<std::int32_t>(scale);
       scaleGiven = true;
-      ++i;
+      takeValue();
     } else if (argument == "--repeat") {
       std::int64_t repeat = 0;
       if (!hasValue || !ReadNumber(value, 1, 100, repeat)) return "--repeat needs a whole number from 1 to 100";
       options.Repeat = static_cast<std::int32_t>(repeat);
       repeatGiven = true;
-      ++i;
+      takeValue();
     } else if (argument == "--from") {
+      // The show's ticks run from 0 to its end, the first frozen frame; a
+      // later start would show nothing of it.
+      std::int64_t tick = 0;
       if (const std::optional<std::uint32_t> start = SectionStartTick(value); hasValue && start) {
         options.From = *start;
-      } else if (!hasValue || !ReadTick(value, options.From)) {
-        return "--from needs a tick from 0 to " + std::to_string(MaxOptionTick) +
+      } else if (hasValue && ReadNumber(value, 0, ShowEndTick, tick)) {
+        options.From = static_cast<std::uint32_t>(tick);
+      } else {
+        return "--from needs a tick from 0 to " + std::to_string(ShowEndTick) +
                " or a section: title, landscape, showtitle, twirl, warp, tunnel, water, space";
       }
       fromGiven = true;
-      ++i;
+      takeValue();
     } else if (argument == "--to") {
       if (!hasValue || !ReadTick(value, options.To))
         return "--to needs a tick from 0 to " + std::to_string(MaxOptionTick);
       toGiven = true;
-      ++i;
+      takeValue();
     } else if (argument == "--size") {
       if (!hasValue || !ReadSize(value, options.Width, options.Height))
         return "--size needs WIDTHxHEIGHT, each from 2 to " + std::to_string(MaxVideoSide);
       sizeGiven = true;
-      ++i;
+      takeValue();
     } else if (argument == "--shot") {
       return "--shot must be the first argument";
     } else {
@@ -159,6 +179,7 @@ std::string ParseLongOptions(const std::vector<std::string>& arguments, LongOpti
   if (fromGiven && !render && !show) return "--from belongs to the show or --render";
   if ((options.Fullscreen || scaleGiven) && !show) return "--fullscreen and --scale belong to the show in a window";
   if (options.Gentle && !show) return "--gentle belongs to the show in a window";
+  if (options.Controls && !show) return "--controls belongs to the show in a window";
   if (options.Fullscreen && scaleGiven) return "--fullscreen and --scale cannot be combined";
   if (smoothGiven && !options.Fullscreen) return "--smooth belongs to --fullscreen";
   if (render && options.From > options.To) return "--from is past --to";

@@ -17,7 +17,7 @@ enum class RunMode { Show, Render, Bench, Help, Version };
 
 // The first tick after the show's end: its first frozen frame.
 constexpr std::uint32_t ShowEndTick = show::ShowEndTick;
-// The highest tick "--from" or "--to" may name.
+// The highest tick "--to" may name ("--from" names one of the show's, up to ShowEndTick).
 constexpr std::uint32_t MaxOptionTick = 1000000;
 constexpr std::int32_t MaxScale = 8;
 constexpr std::int32_t MaxVideoSide = 7680;
@@ -29,6 +29,7 @@ struct LongOptions {
   bool Smooth = false;    // with Fullscreen: the largest 4:3 fit instead of a whole factor
   std::int32_t Scale = 1;  // the window is Scale x 640 x 480
   bool Gentle = false;     // the clock draws at most one frame per tick and sleeps in between
+  bool Controls = false;   // keys pause, seek and step instead of ending the show
   // The first tick: the live show starts there, a capture's first frame is this tick's.
   std::uint32_t From = 0;
   // "--render FILE": a video of the frames after ticks From..To (both included).

@@ -29,7 +29,6 @@ namespace shell {
 
 namespace {
 
-constexpr const char* ModuleFile = "qvane.mod";
 // The descriptors the encoder reads the pictures and the samples from.
 constexpr int EncoderVideoFd = 3;
 constexpr int EncoderAudioFd = 4;
@@ -202,8 +201,12 @@ int RunRenderMode(const LongOptions& options, const DataFolder& data) {
   }
   platform::WatchStopSignals(RequestStop);
 
-  if (std::string failure = capture.Music.Open((data.Prefix + ModuleFile).c_str(), RenderSampleRate); !failure.empty()) {
+  if (std::string failure = CheckShowArchive(data); !failure.empty()) {
     Say(failure);
+    return ExitFailure;
+  }
+  if (std::string failure = capture.Music.Open(data.Module.c_str(), RenderSampleRate); !failure.empty()) {
+    Say(failure + ModuleLookedInNote(data));
     return ExitFailure;
   }
   frame::MmxAvailable = platform::MmxAvailable();

@@ -1,9 +1,11 @@
-// The page: downloads the program, the data and the music player at once
-// under one progress line, loads the show step by step (the loading picture
-// shows as soon as it is read), and runs it from the start buttons, one clock
-// pass per animation frame; or, by URL parameter, computes one frame
-// (?shot=TICK) or the bench table (?bench[&repeat=N]) headless. Every failure
-// is shown on the page with the file and the cause, beside what still works.
+// The page: downloads the program and the data first and the music player
+// after them, under one progress line, loads the show step by step (the
+// loading picture shows as soon as it is read), offers "Play without sound"
+// as soon as the show is ready and "Play with sound" once the music is, and
+// runs the show from those buttons, one clock pass per animation frame; or,
+// by URL parameter, computes one frame (?shot=TICK) or the bench table
+// (?bench[&repeat=N]) headless. Every failure is shown on the page with the
+// file and the cause, beside what still works.
 import { createPresenter, fitCanvas, Width, Height, ViewTop } from './present.js';
 import { loadMusicPlayer, openMusic, startMusic, stopMusic, WorkletFiles } from './music.js';
 import { download, kB } from './downloads.js';
@@ -35,8 +37,10 @@ const chooser = element('section');
 const fitChooser = element('fit');
 
 // What the browser tests read; picture: what the canvas shows ('none',
-// 'loading', 'poster', 'show').
-const state = { phase: 'loading', picture: 'none', error: null, musicDuration: null, musicPosition: null, musicAt: null, presenter: null };
+// 'loading', 'poster', 'show'); music: its files ('off' when not wanted,
+// 'waiting' for the show's own files, 'loading', 'ready', 'failed').
+const state = { phase: 'loading', picture: 'none', music: withSound ? 'waiting' : 'off', error: null, musicDuration: null,
+  musicPosition: null, musicAt: null, presenter: null };
 window.quorvane = state;
 
 let show;            // the WebAssembly module's instance
@@ -46,6 +50,10 @@ let runUp = null;    // { from, done, replaced }: the run-up under way
 let lastPlay = null;   // { withMusic, from } of the last start, for "Play again"
 let endWanted = false;
 let music = null;      // the AudioContext of the show playing with sound
+let pageNotes = [];    // what the page says beside its buttons (a bad ?from=)
+let musicNotes = [];   // why the music cannot play
+let musicRetry = false;  // whether fetching the music's files again can help
+let heldKey = null;    // the key that ended the show, until it is released
 
 // ---- messages
 
@@ -65,6 +73,7 @@ function showFailure(text, retry = false) {
   showMessages([text], { retry });
   element('start').hidden = true;
   progressLine.hidden = true;
+  progressLine.textContent = '';
   if (state.picture === 'loading') {
     state.presenter?.clear();
     state.picture = 'none';
@@ -86,16 +95,34 @@ const downloading = new Map();  // name -> promise of its bytes
 const received = new Map();     // name -> [bytes received, total or 0]
 let preparing = '';             // the loading step under way, beside the bytes
 
-function showProgress() {
-  if (state.phase !== 'loading') return;
+// The bytes of the named files under way: '' once all arrived.
+function bytesText(names) {
   let got = 0, total = 0, known = true;
-  for (const [bytes, size] of received.values()) {
+  for (const name of names) {
+    const [bytes, size] = received.get(name) ?? [0, 0];
     got += bytes;
     total += size;
     if (!size) known = false;
   }
-  const bytes = got === total && known ? '' : known ? `loading ${kB(got)} of ${kB(total)} kB` : `loading ${kB(got)} kB`;
-  progressLine.textContent = [preparing, bytes].filter(Boolean).join('; ') || 'Starting…';
+  return got === total && known ? '' : known ? `loading ${kB(got)} of ${kB(total)} kB` : `loading ${kB(got)} kB`;
+}
+
+// While the show loads, its progress; once it is ready, the music's.
+function showProgress() {
+  if (state.phase === 'loading') {
+    progressLine.textContent = [preparing, bytesText(received.keys())].filter(Boolean).join('; ') || 'Starting…';
+  } else if (state.phase === 'ready') {
+    progressLine.textContent = readyText();
+  }
+}
+
+function readyText() {
+  if (state.music === 'ready') return 'Ready.';
+  if (state.music === 'loading' || state.music === 'waiting') {
+    const bytes = bytesText(SoundFiles);
+    return `Ready to play without sound; the music is on its way${bytes ? ` (${bytes})` : ''}…`;
+  }
+  return 'Ready (without sound).';
 }
 
 function fetchFile(name) {
@@ -146,7 +173,7 @@ async function loadShow() {
     const failure = show.UTF8ToString(show._qv_load_step(step));
     if (present()) state.picture = 'loading';
     if (failure) {
-      showFailure(failure);
+      showFailure(failure, true);
       return false;
     }
     preparing = `Preparing the sections (${step + 1} of ${steps})`;
@@ -159,14 +186,39 @@ async function loadShow() {
   return true;
 }
 
-// Downloads what is still missing and loads the show; Retry runs it again
-// after a download failed. Returns the texts of the sound's failures.
+// The start buttons and the words beside them as the music's files stand:
+// "Play with sound" only once they are all here, their failures with Retry.
+function refreshOffer() {
+  element('play').hidden = state.music !== 'ready';
+  if (!['preparing', 'ready'].includes(state.phase)) return;
+  const notes = [...pageNotes];
+  if (state.music === 'failed') notes.push(...musicNotes, 'The show can still play without sound.');
+  showMessages(notes, { retry: state.music === 'failed' && musicRetry });
+  showProgress();
+}
+
+// The music's files, fetched once the show's own files have arrived, so
+// that the show's first picture does not share the line with the music
+// player's megabytes; the show offers to play without them meanwhile.
+function loadMusic() {
+  if (!withSound || state.music === 'loading' || state.music === 'ready') return;
+  state.music = 'loading';
+  refreshOffer();
+  Promise.allSettled(SoundFiles.map(fetchFile)).then((results) => {
+    musicNotes = results.filter((result) => result.status === 'rejected').map((result) => result.reason.message);
+    musicRetry = true;
+    state.music = musicNotes.length ? 'failed' : 'ready';
+    refreshOffer();
+  });
+}
+
+// Downloads what is still missing of the show's own files and loads the
+// show; Retry runs it again after a failure. Returns whether the show loaded.
 async function load() {
   state.phase = 'loading';
   progressLine.hidden = false;
   showMessages([]);
-  const wanted = withSound ? [...CoreFiles, ...SoundFiles] : CoreFiles;
-  const arriving = new Map(wanted.map((name) => [name, fetchFile(name)]));
+  const arriving = new Map(CoreFiles.map((name) => [name, fetchFile(name)]));
   showProgress();
   try {
     if (!show) {
@@ -178,12 +230,17 @@ async function load() {
     if (!loadedMemory) show.FS.writeFile('qvane.dat', await arriving.get('qvane.dat'));
   } catch (error) {
     showFailure(error.message, true);
-    return null;
+    return false;
   }
-  if (!loadedMemory && !(await loadShow())) return null;
-  if (!withSound) return [];
-  const sound = await Promise.allSettled(SoundFiles.map((name) => arriving.get(name)));
-  return sound.filter((result) => result.status === 'rejected').map((result) => result.reason.message);
+  loadMusic();
+  if (!loadedMemory && !(await loadShow())) {
+    // A damaged qvane.dat may have been damaged on its way: Retry fetches it
+    // again into a fresh instance of the program.
+    files.delete('qvane.dat');
+    show = null;
+    return false;
+  }
+  return true;
 }
 
 // ---- the headless modes
@@ -254,7 +311,9 @@ function fromTick(text) {
   const tick = show.HEAPU32[tickAt >> 2];
   show._free(textAt);
   show._free(tickAt);
-  if (error) throw new Error(`?from=${text}: ${error}`);
+  // The program's words name its option; here the address's parameter is
+  // named instead.
+  if (error) throw new Error(`?from=${text}: ${error.replace(/^--from needs /, 'not ')}`);
   return tick;
 }
 
@@ -288,9 +347,11 @@ function soundFailed(text) {
   state.phase = 'ready';
   document.body.classList.remove('playing', 'settled');
   progressLine.hidden = true;
-  element('play').hidden = true;
+  state.music = 'failed';
+  musicNotes = [text];
+  musicRetry = false;
   element('start').hidden = false;
-  showMessages([text, 'The show can still play without sound.']);
+  refreshOffer();
   element('play-silent').focus();
 }
 
@@ -335,6 +396,9 @@ async function play(context, from) {
   lastPlay = { withMusic: context !== null, from };
   const player = context ? loadMusicPlayer(context, files) : null;
   for (const id of ['start', 'end', 'recover']) element(id).hidden = true;
+  // The button that started the show is hidden now; left focused, it would
+  // take the key meant to end the show.
+  if (element('panel').contains(document.activeElement)) document.activeElement.blur();
   showMessages([]);
   state.phase = 'starting';
   progressLine.hidden = false;
@@ -437,7 +501,23 @@ function wireControls() {
   window.addEventListener('keydown', (event) => {
     if (state.phase !== 'playing' || NavigationKeys.has(event.key)) return;
     if (event.target.closest?.('button') && (event.key === 'Enter' || event.key === ' ')) return;
+    // Still held from ending the last show, its repeats do not end this one.
+    if (event.repeat && event.code === heldKey) return;
     endWanted = true;
+    heldKey = event.code;
+  });
+  // The key that ended the show, while it is held (its repeats) and as it is
+  // released, does nothing to the report's buttons: a held Space or Enter
+  // would otherwise press "Play again" at once.
+  const swallowHeldKey = (event) => {
+    if (event.code !== heldKey || state.phase === 'playing') return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    if (event.type === 'keyup') heldKey = null;
+  };
+  for (const type of ['keydown', 'keypress', 'keyup']) window.addEventListener(type, swallowHeldKey, { capture: true });
+  window.addEventListener('keyup', (event) => {
+    if (event.code === heldKey) heldKey = null;
   });
   stage.addEventListener('click', (event) => {
     if (state.phase === 'playing' && !event.target.closest('#playbar')) endWanted = true;
@@ -449,46 +529,45 @@ function wireControls() {
   element('again').addEventListener('click', () => {
     play(lastPlay.withMusic ? openMusic() : null, lastPlay.from).catch((error) => showFailure(error.message));
   });
+  // Retry: the show's own files and its loading after they failed, or the
+  // music's files while the show stands ready.
   element('retry').addEventListener('click', () => {
     element('recover').hidden = true;
-    ready().catch((error) => showFailure(error.message));
+    if (state.phase === 'failed') ready().catch((error) => showFailure(error.message));
+    else loadMusic();
   });
 }
 
 // Loads what is missing, then offers the start buttons (or runs the headless
 // mode asked for).
 async function ready() {
-  const soundFailures = await load();
-  if (soundFailures === null) return;
+  if (!(await load())) return;
   if (params.has('shot')) return runShot(params.get('shot'));
   if (params.has('bench')) return runBench(params.get('repeat') ?? '1');
 
   show._qv_poster();
   present();
   state.picture = 'poster';
-  const notes = [];
+  pageNotes = [];
   if (params.has('from')) {
     try {
       choose(fromTick(params.get('from')));
     } catch (error) {
       chooser.value = 'title';
-      notes.push(error.message);
+      pageNotes.push(error.message);
     }
   }
-  const silent = !withSound || soundFailures.length > 0;
-  if (soundFailures.length) notes.push(...soundFailures, 'The show can still play without sound.');
-  showMessages(notes, { retry: soundFailures.length > 0 });
-  element('play').hidden = silent;
   element('start').hidden = false;
-  // The run-up to the chosen start comes first, so that "Play" after
-  // "Ready." starts at once; the buttons work meanwhile.
+  // The run-up to the chosen start comes first, so that a start after
+  // "Ready." begins at once; the buttons work meanwhile.
   state.phase = 'preparing';
+  refreshOffer();
   const from = fromTick(chooser.value);
   progressLine.textContent = `Running the show up to its start at ${chooser.selectedOptions[0].text}…`;
   await prepareStart(from);
   if (state.phase !== 'preparing') return;
-  progressLine.textContent = silent ? 'Ready (without sound).' : 'Ready.';
   state.phase = 'ready';
+  showProgress();
 }
 
 async function main() {

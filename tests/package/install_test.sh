@@ -18,8 +18,9 @@ fail() {
 cmake --install "$build" --prefix "$work/first" >/dev/null || fail "cmake --install"
 for file in bin/quorvane bin/qvdata share/quorvane/qvane.dat share/quorvane/qvane.mod \
   share/applications/quorvane.desktop share/metainfo/quorvane.metainfo.xml \
-  share/icons/hicolor/48x48/apps/quorvane.png share/icons/hicolor/128x128/apps/quorvane.png \
-  share/icons/hicolor/256x256/apps/quorvane.png share/man/man6/quorvane.6 share/man/man1/qvdata.1 \
+  share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256,512x512}/apps/quorvane.png \
+  share/icons/hicolor/scalable/apps/quorvane.svg \
+  share/man/man6/quorvane.6 share/man/man1/qvdata.1 \
   share/doc/quorvane/README.md; do
   [[ -f $work/first/$file ]] || fail "cmake --install put no $file"
 done
@@ -37,7 +38,8 @@ done
 # The current directory's qvane.dat comes first, even when it is no archive.
 echo "not an archive" >qvane.dat
 "$work/moved/bin/quorvane" --shot "$work/none" 0 >/dev/null 2>"$work/err.txt" && fail "a bad qvane.dat here was passed over"
-grep -q '^qvane.dat' "$work/err.txt" || fail "the message does not name ./qvane.dat: $(cat "$work/err.txt")"
+grep -q "^$work/elsewhere/qvane.dat is not a ZIP archive" "$work/err.txt" ||
+  fail "the message does not name ./qvane.dat by its path: $(cat "$work/err.txt")"
 rm qvane.dat
 
 # Neither here nor beside the executable: the message names both places.

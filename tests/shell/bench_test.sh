@@ -13,7 +13,7 @@ cd "$WORK_DIR" || exit 1
 "$QV_BIN" --bench >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr"
 code=$?
 [[ $code -eq 6 ]] || fail "without data: exit code $code"
-grep -q 'qvane.dat is missing' "$WORK_DIR/stderr" || fail "without data: $(cat "$WORK_DIR/stderr")"
+grep -q "^qvane.dat not found: looked for it in $WORK_DIR" "$WORK_DIR/stderr" || fail "without data: $(cat "$WORK_DIR/stderr")"
 [[ -s "$WORK_DIR/stdout" ]] && fail "without data a table was printed"
 
 use_show_data

@@ -78,7 +78,7 @@ done
 mkdir flip
 cp pristine.dat flip/qvane.dat
 flip flip/qvane.dat $((offsets[0] + sizes[0] / 2))
-expect_refused flip "^${names[0]}: damaged"
+expect_refused flip "^$WORK_DIR/flip/qvane.dat: ${names[0]}: damaged"
 
 # A compressed size reaching past the file's end damages the archive; it does
 # not make a later member "not found".
@@ -86,7 +86,7 @@ mkdir huge
 cp pristine.dat huge/qvane.dat
 second_header=$((offsets[0] + sizes[0]))
 printf '\xff\xff\xff\x7f' | dd of=huge/qvane.dat bs=1 seek=$((second_header + 18)) conv=notrunc status=none
-expect_refused huge "^qvane.dat is damaged at byte $second_header: "
+expect_refused huge "^$WORK_DIR/huge/qvane.dat is damaged at byte $second_header: "
 
 # Files that are no ZIP archive, or no file: refused at once, never waited on.
 mkdir empty short directory fifo device
@@ -95,12 +95,13 @@ printf 'PK\x05\x06\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0' >short/qvane.dat
 mkdir directory/qvane.dat
 mkfifo fifo/qvane.dat
 ln -s /dev/zero device/qvane.dat
-for dir in empty short directory fifo device; do expect_refused "$dir" '^qvane.dat is not a ZIP archive'; done
+for dir in empty short directory fifo device; do expect_refused "$dir" "^$WORK_DIR/$dir/qvane.dat is not a ZIP archive"; done
 
-# No data at all: the missing file is named as it is written on disk, with
-# the directory it was looked for in.
+# No data at all: the missing archive is named with every folder it was
+# looked for in, and the first asset with the folder it was looked for in.
 mkdir none
-expect_refused none "^2d/loading.vrk: not found on disk in $WORK_DIR/none, and qvane.dat is missing"
+beside=$(cd "$(dirname "$QV_BIN")/.." && pwd)/share/quorvane
+expect_refused none "^qvane.dat not found: looked for it in $WORK_DIR/none and in $beside; 2d/loading.vrk is not on disk in $WORK_DIR/none either\$"
 
 # Loose pictures cut short, or a PCX without its palette trailer, beside an
 # intact archive.
@@ -120,5 +121,36 @@ cut_picture title fly/orvatit.vrk 200
 expect_refused title '^fly/orvatit.vrk: file too short for its contents'
 cut_picture twirl 2d/twirl.vrk 300000
 expect_refused twirl '^2d/twirl.vrk: file too short for its contents'
+
+# The show in a window, with sound, as a person starts it: the message names
+# the file that is missing or damaged, never the module that stands beside
+# an archive no folder holds, nor a module missing beside a damaged archive.
+# An installed layout (PREFIX/bin, PREFIX/share/quorvane) holds the module
+# but not the archive, and the show starts from a folder without data.
+start_xvfb
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK_DIR/audio.raw"
+mkdir -p prefix/bin prefix/share/quorvane home text
+cp "$QV_BIN" prefix/bin/
+cp "$QV_DATA/qvane.mod" prefix/share/quorvane/
+echo 'not an archive' >text/qvane.dat
+# expect_box_in DIR PROGRAM LINE: the show started in DIR ends with exit 6
+# after its message box, and its stderr is LINE.
+expect_box_in() {
+  cd "$WORK_DIR/$1" || exit 1
+  "$2" 2>"$WORK_DIR/stderr" &
+  SHOW_PID=$!
+  cd "$WORK_DIR" || exit 1
+  dismiss_box_and_expect 6
+  [[ $(cat "$WORK_DIR/stderr") == "$3" ]] || fail "$1: '$(cat "$WORK_DIR/stderr")', expected '$3'"
+}
+expect_box_in home "$WORK_DIR/prefix/bin/quorvane" \
+  "qvane.dat not found: looked for it in $WORK_DIR/home and in $WORK_DIR/prefix/share/quorvane; 2d/loading.vrk is not on disk in $WORK_DIR/home either"
+expect_box_in text "$QV_BIN" "$WORK_DIR/text/qvane.dat is not a ZIP archive: no member header at its start"
+expect_box_in empty "$QV_BIN" "$WORK_DIR/empty/qvane.dat is not a ZIP archive: no member header at its start"
+expect_box_in directory "$QV_BIN" "$WORK_DIR/directory/qvane.dat is not a ZIP archive: Is a directory"
+# No archive and no module in any folder: the module, the first thing the
+# show reads, with every folder it was looked for in.
+expect_box_in none "$QV_BIN" "quorvane: the switch nosound plays the show without sound"$'\n'\
+"Midas Sound Error: cannot open module file $WORK_DIR/none/qvane.mod: No such file or directory (looked for it in $WORK_DIR/none and in $beside)"
 
 echo "damage test passed (${#names[@]} members)"

@@ -22,12 +22,14 @@ TEST(LongOptions, ReadsEachModeAndItsOptions) {
   EXPECT_EQ(show.From, 12634u);
   EXPECT_EQ(show.Others, (std::vector<std::string>{"nosound", "/h"}));
 
-  const LongOptions full = Parse({"--fullscreen", "--smooth", "--from", "700", "--gentle"});
+  const LongOptions full = Parse({"--fullscreen", "--smooth", "--from", "700", "--gentle", "--controls"});
   EXPECT_TRUE(full.Fullscreen);
   EXPECT_TRUE(full.Smooth);
   EXPECT_EQ(full.From, 700u);
   EXPECT_TRUE(full.Gentle);
   EXPECT_FALSE(show.Gentle);
+  EXPECT_TRUE(full.Controls);
+  EXPECT_FALSE(show.Controls);
 
   const LongOptions render = Parse({"--render", "out.mkv", "--from", "space", "--to", "16300", "--view",
                                     "--size", "1920x1080"});
@@ -89,17 +91,60 @@ TEST(LongOptions, RefusesWhatCannotBeMeant) {
       {"--bench", "--from", "water"},
       {"--render", "a.mkv", "--gentle"},
       {"--bench", "--gentle"},
+      {"--render", "a.mkv", "--controls"},
+      {"--bench", "--controls"},
       {"--fullscreen", "--scale", "2"},
       {"--smooth"},
       {"--fulscreen"},
       {"--"},
       {"x", "--shot", "dir", "1"},
+      {"--from", "19305"},
+      {"--scale="},
+      {"--scale=0"},
+      {"--fullscreen=yes"},
+      {"--render="},
+      {"--fulscreen=1"},
   };
   for (const std::vector<std::string>& arguments : wrong) {
     LongOptions options;
     std::string joined;
     for (const std::string& a : arguments) joined += a + " ";
     EXPECT_NE(ParseLongOptions(arguments, options), "") << joined;
+  }
+}
+
+// "--name=value" reads as "--name value" for every option that takes a value;
+// the same words come back for the same mistakes.
+TEST(LongOptions, ReadsNameEqualsValue) {
+  const LongOptions show = Parse({"--scale=2", "--from=water", "nosound"});
+  EXPECT_EQ(show.Scale, 2);
+  EXPECT_EQ(show.From, 12634u);
+  EXPECT_EQ(show.Others, (std::vector<std::string>{"nosound"}));
+
+  const LongOptions render = Parse({"--render=a=b.mkv", "--from=100", "--to=200", "--size=320x240"});
+  EXPECT_EQ(render.RenderFile, "a=b.mkv");
+  EXPECT_EQ(render.From, 100u);
+  EXPECT_EQ(render.To, 200u);
+  EXPECT_EQ(render.Width, 320);
+  EXPECT_EQ(Parse({"--bench", "--repeat=4"}).Repeat, 4);
+
+  LongOptions options;
+  EXPECT_EQ(ParseLongOptions({"--scale=9"}, options), ParseLongOptions({"--scale", "9"}, options));
+  EXPECT_EQ(ParseLongOptions({"--gentle=1"}, options), "--gentle takes no value");
+}
+
+// The show's last tick is its end, 19304, its first frozen frame; past it
+// "--from" is a usage error that names the range, in the show and in a capture.
+TEST(LongOptions, FromStaysInsideTheShow) {
+  EXPECT_EQ(Parse({"--from", "19304"}).From, 19304u);
+  EXPECT_EQ(Parse({"--render", "a.mkv", "--from", "19304", "--to", "19400"}).From, 19304u);
+  const std::string words =
+      "--from needs a tick from 0 to 19304 or a section: title, landscape, showtitle, twirl, warp, tunnel, water, "
+      "space";
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"--from", "19305"}, {"--from", "999999"}, {"--from=999999"}, {"--render", "a.mkv", "--from", "20000"}}) {
+    LongOptions options;
+    EXPECT_EQ(ParseLongOptions(arguments, options), words) << arguments[1];
   }
 }
 

@@ -33,7 +33,7 @@ use_show_data
 "$QV_BIN" --render nothing.mkv --to 10 2>stderr
 code=$?
 [[ $code -eq 6 ]] || fail "without the module: exit code $code"
-grep -q 'cannot open module file qvane.mod: No such file or directory' stderr || fail "without the module: $(cat stderr)"
+grep -qF "cannot open module file $PWD/qvane.mod: No such file or directory" stderr || fail "without the module: $(cat stderr)"
 ln -s "$QV_DATA/qvane.mod" .
 FROM=545 # the title, into the landscape at 635
 TO=724

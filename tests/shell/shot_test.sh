@@ -26,7 +26,7 @@ grep -q '^quorvane --shot: tick 1000001 is past 1000000$' "$WORK_DIR/stderr" ||
 "$QV_BIN" --shot empty 0 2>"$WORK_DIR/stderr"
 code=$?
 [[ $code -eq 6 ]] || fail "without data: exit code $code"
-grep -q '\.vrk: .*qvane.dat is missing' "$WORK_DIR/stderr" || fail "without data: $(cat "$WORK_DIR/stderr")"
+grep -q "^qvane.dat not found: looked for it in $WORK_DIR" "$WORK_DIR/stderr" || fail "without data: $(cat "$WORK_DIR/stderr")"
 [[ -e empty/0.png ]] && fail "without data a frame was written"
 
 use_show_data

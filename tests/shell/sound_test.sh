@@ -27,7 +27,7 @@ expect_module_refused() {
   local holds=$1
   start_show
   dismiss_box_and_expect 6
-  grep -qx "Midas Sound Error: invalid module qvane.mod: $holds" "$WORK_DIR/stderr" ||
+  grep -qxF "Midas Sound Error: invalid module $PWD/qvane.mod: $holds" "$WORK_DIR/stderr" ||
     fail "qvane.mod holding $holds: $(cat "$WORK_DIR/stderr")"
   grep -qx 'quorvane: the switch nosound plays the show without sound' "$WORK_DIR/stderr" ||
     fail "no word of nosound: $(cat "$WORK_DIR/stderr")"

@@ -70,7 +70,8 @@ for _ in $(seq 30); do
 done
 [[ -z $(message_box) ]] || fail "the box stayed on the screen after the program ended"
 
-# The module: odd files are the sound start-up failure with their cause.
+# The module: odd files are the sound start-up failure with their cause,
+# named by their path.
 module_case() {
   local what=$1 pattern=$2
   start_show
@@ -79,14 +80,14 @@ module_case() {
   rm -rf qvane.mod audio.raw
 }
 mkdir qvane.mod
-module_case "a directory" 'module file qvane.mod is a directory'
+module_case "a directory" "module file $PWD/qvane.mod is a directory"
 ln -s /dev/zero qvane.mod
-module_case "a device" 'module file qvane.mod is not a regular file'
+module_case "a device" "module file $PWD/qvane.mod is not a regular file"
 mkfifo qvane.mod
-module_case "a FIFO" 'module file qvane.mod is not a regular file'
+module_case "a FIFO" "module file $PWD/qvane.mod is not a regular file"
 "$WRITE_MODULE" whole.mod || fail "writing the module"
 head -c 1084 whole.mod >qvane.mod
-module_case "a module cut after its header" 'invalid module qvane.mod: the file is truncated'
+module_case "a module cut after its header" "invalid module $PWD/qvane.mod: the file is truncated"
 head -c $(($(wc -c <whole.mod) - 1)) whole.mod >qvane.mod
-module_case "a module one byte short" 'invalid module qvane.mod: the file is truncated'
+module_case "a module one byte short" "invalid module $PWD/qvane.mod: the file is truncated"
 echo "stops test passed"

@@ -24,11 +24,12 @@ for argument in help2 /?x '' hh /-h; do
   code=$?
   [[ $code -eq 6 ]] || fail "$argument: exit code $code"
   grep -q "$help_text" "$WORK_DIR/stderr" && fail "$argument: showed the help text"
-  grep -qx 'Register Window Class failed' "$WORK_DIR/stderr" || fail "$argument: $(cat "$WORK_DIR/stderr")"
+  [[ $(cat "$WORK_DIR/stderr") == 'no display: DISPLAY is not set' ]] || fail "$argument: $(cat "$WORK_DIR/stderr")"
 done
 
-# Without a display the message names the display tried, and nothing else is
-# said: no library's warning (Wayland's about XDG_RUNTIME_DIR) comes first.
+# Without a display one message names the display tried, and nothing else is
+# said: no library's warning (Wayland's about XDG_RUNTIME_DIR) comes first,
+# no window failure follows.
 # A section's name after --from counts in any case.
 expect_no_display() {
   local what=$1 cause=$2 code
@@ -36,7 +37,7 @@ expect_no_display() {
   "$@" 2>"$WORK_DIR/stderr"
   code=$?
   [[ $code -eq 6 ]] || fail "$what: exit code $code"
-  [[ $(cat "$WORK_DIR/stderr") == "no display: $cause"$'\n''Register Window Class failed' ]] ||
+  [[ $(cat "$WORK_DIR/stderr") == "no display: $cause" ]] ||
     fail "$what: $(cat "$WORK_DIR/stderr")"
 }
 expect_no_display "DISPLAY unset" "DISPLAY is not set" \
@@ -52,10 +53,19 @@ for argument in --help --version; do
   [[ $code -eq 0 ]] || fail "$argument: exit code $code"
   [[ -s "$WORK_DIR/stderr" ]] && fail "$argument: wrote to stderr: $(cat "$WORK_DIR/stderr")"
 done
+# A tick past the show's end is a usage error that names the range, with or
+# without the "=" form.
+for arguments in "--from 999999" "--from=19305"; do
+  # shellcheck disable=SC2086
+  env -u DISPLAY "$QV_BIN" $arguments nosound 2>"$WORK_DIR/stderr"
+  [[ $(head -n 1 "$WORK_DIR/stderr") == 'quorvane: --from needs a tick from 0 to 19304 or a section: title, landscape, showtitle, twirl, warp, tunnel, water, space' ]] ||
+    fail "$arguments: $(cat "$WORK_DIR/stderr")"
+done
 "$QV_BIN" --help | grep -q -- '--render FILE' || fail "--help: no usage of --render"
 "$QV_BIN" --help | grep -q 'nosound' || fail "--help: no word of the original switches"
 "$QV_BIN" --version | grep -qx 'Quorvane [0-9.]*' || fail "--version: $("$QV_BIN" --version)"
-for arguments in "--scale 0" "--fulscreen" "--render" "--bench --repeat x" "h --from moon"; do
+for arguments in "--scale 0" "--fulscreen" "--render" "--bench --repeat x" "h --from moon" "--from 999999" \
+  "--scale=0" "--gentle=1"; do
   # shellcheck disable=SC2086
   env -u DISPLAY -u WAYLAND_DISPLAY "$QV_BIN" $arguments >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr"
   code=$?
@@ -85,7 +95,7 @@ for arguments in 'nosound' 'x /NOSOUND' '-NoSound y'; do
   dismiss_box_and_expect 6
   grep -q 'Midas' "$WORK_DIR/stderr" && fail "$arguments: a sound call was made"
   [[ -e $WORK_DIR/audio.raw ]] && fail "$arguments: audio was opened"
-  grep -q '\.vrk: .*qvane.dat is missing' "$WORK_DIR/stderr" ||
+  grep -q "^qvane.dat not found: looked for it in $WORK_DIR" "$WORK_DIR/stderr" ||
     fail "$arguments: no start-up failure naming the missing asset: $(cat "$WORK_DIR/stderr")"
 done
 echo "switches test passed"

@@ -68,6 +68,22 @@ async function waitPhase(page, phases, timeout = 120000) {
   return page.evaluate(() => window.quorvane.phase);
 }
 
+// Ready (or failed), and the music's files arrived or failed: "Play with
+// sound" is offered or will not be.
+async function waitSettled(page, timeout = 120000) {
+  await page.waitForFunction(() => window.quorvane?.phase === 'failed' || (window.quorvane?.phase === 'ready' &&
+    !['waiting', 'loading'].includes(window.quorvane.music)), { timeout, polling: 100 });
+  return page.evaluate(() => window.quorvane.phase);
+}
+
+// The canvas as the screen shows it: the largest channel value in it (0 for
+// a black picture), read by ImageMagick from a screenshot.
+async function brightestOnScreen(page) {
+  const file = join(work, 'canvas.png');
+  await (await page.$('#show')).screenshot({ path: file });
+  return Number(execFileSync('convert', [file, '-format', '%[fx:maxima]', 'info:'], { encoding: 'utf8' }));
+}
+
 // What the page shows beside the picture: phase, message, which buttons are
 // visible, the chooser's choice and what the canvas shows.
 function pageState(page) {
@@ -127,6 +143,8 @@ const server = await startServer(buildWeb, {
   hangworklet: { '/chiptune3/libopenmpt.worklet.js': hangingLibrary },
   stalldat: { '/qvane.dat': 'stall' },
   stallmod: { '/qvane.mod': 'stall' },
+  stallmodlong: { '/qvane.mod': 'stall' },
+  nowasm: { '/quorvane.wasm': 'missing' },
   cutdat: { '/qvane.dat': 'cut' },
 });
 const origin = `http://127.0.0.1:${server.address().port}`;
@@ -155,7 +173,18 @@ try {
   // it, "Play again" starts it again at once, a key ends it.
   {
     const page = await openPage(browser, '/', { countAudio: true, viewport: { width: 1280, height: 720 } });
-    await waitPhase(page, ['ready', 'failed']);
+    await waitSettled(page);
+    // The show's own files first, the music's after them: the first picture
+    // does not share the line with the music player's megabytes.
+    const order = await page.evaluate(() => {
+      const entries = performance.getEntriesByType('resource');
+      const entry = (name) => entries.find((e) => new URL(e.name).pathname === `/${name}`);
+      const showDone = Math.max(entry('quorvane.wasm').responseEnd, entry('qvane.dat').responseEnd);
+      return ['qvane.mod', 'music_worklet.js', 'chiptune3/libopenmpt.worklet.js']
+        .map((name) => [name, Math.round(entry(name).fetchStart - showDone)]);
+    });
+    check(order.every(([, after]) => after >= 0),
+      `the music's files are fetched after the show's own have arrived (ms after: ${order.map(([n, a]) => `${n} ${a}`).join(', ')})`);
     const atReady = await pageState(page);
     check(atReady.picture === 'poster' && atReady.progress === 'Ready.',
       `at ready the picture is the poster, not the loading picture (${atReady.picture}, "${atReady.progress}")`);
@@ -199,7 +228,25 @@ try {
       return performance.now() - started;
     });
     check(again < 500, `"Play again" plays again without reloading in ${Math.round(again)} ms`);
-    await page.keyboard.press('Space');
+    // A key held from ending the show (its repeats, its release) does
+    // nothing to the report's buttons, where the focus now is; pressed
+    // again, it does.
+    for (const key of ['Space', 'Enter']) {
+      await page.keyboard.down(key);
+      await waitPhase(page, ['ended', 'failed'], 10000);
+      for (let i = 0; i < 5; ++i) {
+        await page.keyboard.down(key);
+        await new Promise((done) => setTimeout(done, 30));
+      }
+      await page.keyboard.up(key);
+      await new Promise((done) => setTimeout(done, 500));
+      const held = await pageState(page);
+      await page.keyboard.press(key);
+      const pressed = await waitPhase(page, ['playing', 'failed'], 10000).catch(() => 'not playing');
+      check(held.phase === 'ended' && pressed === 'playing',
+        `${key} held and repeated to end the show leaves the report (${held.phase}); pressed again, "Play again" (${pressed})`);
+    }
+    await page.keyboard.press('Escape');
     await waitPhase(page, ['ended', 'failed'], 10000);
     check(await page.evaluate(() => window.audioContextsMade) === 0, '"Play without sound" makes no AudioContext');
     await page.close();
@@ -242,8 +289,29 @@ try {
     const page = await openPage(browser, '/case/damaged/');
     await waitPhase(page, ['failed', 'ready']);
     const seen = await pageState(page);
-    check(native.status === 6 && /damaged/.test(nativeMessage) && seen.error === nativeMessage && seen.picture !== 'loading',
-      `a damaged qvane.dat: the page shows "${seen.error}", the native program "${nativeMessage}"; the picture: ${seen.picture}`);
+    // The native program names the archive by its path, the page by its
+    // name beside the page.
+    check(native.status === 6 && /: damaged/.test(nativeMessage) && `${dir}/${seen.error}` === nativeMessage &&
+      /^qvane\.dat: [^:]+: damaged/.test(seen.error) && seen.picture !== 'loading' && seen.retry && seen.progress === '',
+      `a damaged qvane.dat: the page shows "${seen.error}" with Retry ${seen.retry}, the native program "${nativeMessage}"; the picture: ${seen.picture}`);
+    // Retry fetches the archive again (here damaged again) into a fresh program.
+    await page.click('#retry');
+    await page.waitForFunction(() => window.quorvane.phase === 'failed' && window.quorvane.error !== null, { timeout: 60000, polling: 100 });
+    const again = await pageState(page);
+    check(again.error === seen.error && again.retry, `a damaged qvane.dat: Retry tries again and says so again ("${again.error}")`);
+    await page.close();
+  }
+  // A missing program: only the message and Retry beside a black picture,
+  // no progress line left over.
+  {
+    const page = await openPage(browser, '/case/nowasm/', { expectErrors: /404/ });
+    await waitPhase(page, ['failed', 'ready']);
+    await new Promise((done) => setTimeout(done, 1000));
+    const seen = await pageState(page);
+    const brightest = await brightestOnScreen(page);
+    check(seen.error === 'quorvane.wasm: not found on the server (HTTP 404 Not Found)' && seen.retry && seen.progress === '' &&
+      seen.picture === 'none' && brightest === 0,
+      `a missing quorvane.wasm: "${seen.error}", Retry ${seen.retry}, progress "${seen.progress}", the picture black (${brightest})`);
     await page.close();
   }
   const failureCases = [
@@ -256,32 +324,44 @@ try {
   ];
   for (const [name, message, offers, expectErrors] of failureCases) {
     const page = await openPage(browser, `/case/${name}/`, { limits: ShortLimits, expectErrors });
-    // The loading picture shows while the music's download stalls.
-    let sawLoading = false;
-    while (!['ready', 'failed'].includes((await pageState(page)).phase)) {
-      sawLoading ||= (await pageState(page)).picture === 'loading';
-      await new Promise((done) => setTimeout(done, 50));
-    }
+    await waitSettled(page);
     const seen = await pageState(page);
     const offered = (offers.silent === undefined || seen.silent === offers.silent) && (offers.play === undefined || seen.play === offers.play) &&
       (offers.retry === undefined || seen.retry === offers.retry) && (offers.phase === undefined || seen.phase === offers.phase);
-    check(message.test(seen.error) && offered && seen.picture !== 'loading' && (name !== 'stallmod' || sawLoading),
-      `${name}: "${seen.error.split('\n')[0]}"; ${seen.phase}, Play ${seen.play}, silent ${seen.silent}, Retry ${seen.retry}, picture ${seen.picture}` +
-      (name === 'stallmod' ? `, loading picture shown while waiting: ${sawLoading}` : ''));
+    check(message.test(seen.error) && offered && seen.picture !== 'loading',
+      `${name}: "${seen.error.split('\n')[0]}"; ${seen.phase}, Play ${seen.play}, silent ${seen.silent}, Retry ${seen.retry}, picture ${seen.picture}`);
     if (offers.retry && seen.retry) {
       await page.click('#retry');
       await waitPhase(page, ['ready'], 60000).catch(() => {});
+      await waitSettled(page, 60000).catch(() => {});
       const after = await pageState(page);
       check(after.phase === 'ready' && after.error === '' && after.play,
         `${name}: Retry downloads it again and the page is ready with sound (${after.phase}, "${after.error}")`);
     }
     await page.close();
   }
+  // A stalled qvane.mod under the page's own 20 s limit: "Play without
+  // sound" is offered as soon as the show is ready, and plays.
+  {
+    const page = await openPage(browser, '/case/stallmodlong/');
+    const began = Date.now();
+    await waitPhase(page, ['ready', 'failed'], 15000).catch(() => {});
+    const seen = await pageState(page);
+    const music = await page.evaluate(() => window.quorvane.music);
+    const readyAfter = Date.now() - began;
+    check(seen.phase === 'ready' && seen.silent && !seen.play && music === 'loading' && readyAfter < 15000 &&
+      /^Ready to play without sound; the music is on its way/.test(seen.progress),
+      `a stalled qvane.mod: ready after ${readyAfter} ms with "${seen.progress}"; silent ${seen.silent}, Play ${seen.play}, music ${music}`);
+    const changedAfter = await msUntilPictureChanges(page, 'play-silent');
+    check(changedAfter <= 2000, `a stalled qvane.mod: "Play without sound" plays at once (${Math.round(changedAfter)} ms)`);
+    await page.close();
+  }
   {
     const page = await openPage(browser, '/?from=nowhere');
-    await waitPhase(page, ['ready', 'failed']);
+    await waitSettled(page);
     const seen = await pageState(page);
-    check(seen.phase === 'ready' && /^\?from=nowhere: /.test(seen.error) && seen.play && seen.silent && seen.chooser === 'title',
+    check(seen.phase === 'ready' && seen.error === '?from=nowhere: not a tick from 0 to 19304 or a section: title, ' +
+      'landscape, showtitle, twirl, warp, tunnel, water, space' && seen.play && seen.silent && seen.chooser === 'title',
       `a bad ?from=: "${seen.error}" beside the buttons, the chooser at "${seen.chooser}"`);
     await page.close();
   }
@@ -289,7 +369,10 @@ try {
     const page = await browser.newPage();
     await page.goto(`file://${join(buildWeb, 'index.html')}`);
     const text = await page.$eval('#progress', (element) => element.textContent);
-    check(/must be served/.test(text) && /scripts\/web --serve/.test(text), `index.html opened from disk says: "${text.slice(0, 60)}…"`);
+    const readme = readFileSync(join(sourceDir, '../../package/web-README.txt'), 'utf8').replace(/\s+/g, ' ');
+    const said = 'Opening index.html straight from the disk does not work: browsers refuse to fetch the data for a page opened from a file.';
+    check(text.startsWith(said) && readme.includes(said) && text.includes('python3 -m http.server 8000') && !/scripts\/web/.test(text),
+      `index.html opened from disk says what the zip's README.txt says: "${text.slice(0, 80)}…"`);
     await page.close();
   }
 } finally {
@@ -301,7 +384,7 @@ const sounding = await launchBrowser({ autoplay: true });
 try {
   {
     const page = await openPage(sounding, '/', { countAudio: true });
-    await waitPhase(page, ['ready', 'failed']);
+    await waitSettled(page);
     await page.click('#play');
     await waitPhase(page, ['playing', 'failed'], 30000);
     const duration = await page.evaluate(() => window.quorvane.musicDuration);
@@ -321,7 +404,7 @@ try {
   // music: the music is where the show's tick says it should be.
   for (const section of ['landscape', 'water', 'space']) {
     const page = await openPage(sounding, `/?from=${section}`);
-    await waitPhase(page, ['ready', 'failed']);
+    await waitSettled(page);
     const changedAfter = await msUntilPictureChanges(page, 'play');
     await waitPhase(page, ['playing', 'failed'], 30000);
     await new Promise((done) => setTimeout(done, Math.max(0, 10000 - changedAfter)));
@@ -344,7 +427,7 @@ try {
   for (const [name, message] of [['badmod', /^qvane\.mod: not a module libopenmpt can read/],
     ['hangworklet', /^music_worklet\.js: the music player did not start within 3 s/]]) {
     const page = await openPage(sounding, `/case/${name}/`, { limits: ShortLimits });
-    await waitPhase(page, ['ready', 'failed']);
+    await waitSettled(page);
     await page.click('#play');
     await page.waitForFunction(() => window.quorvane.error !== null, { timeout: 30000, polling: 100 });
     const seen = await pageState(page);
@@ -401,7 +484,8 @@ try {
     try {
       const page = await viaServe.newPage();
       await page.goto(`http://127.0.0.1:${port}/`);
-      await page.waitForFunction(() => ['ready', 'failed'].includes(window.quorvane?.phase), { timeout: 120000, polling: 100 });
+      await page.waitForFunction(() => ['ready', 'failed'].includes(window.quorvane?.phase) &&
+        !['waiting', 'loading'].includes(window.quorvane.music), { timeout: 120000, polling: 100 });
       const seen = await page.evaluate(() => [window.quorvane.phase, window.quorvane.error]);
       check(seen[0] === 'ready' && seen[1] === null, `the page served compressed by serve.py is ready (${seen[0]}${seen[1] ? `: ${seen[1]}` : ''})`);
     } finally {
@@ -410,6 +494,22 @@ try {
   } finally {
     serving.kill();
   }
+}
+
+// docs/web.md's table of the files' sizes, plain and compressed, against
+// the files served: each figure within 5 %.
+{
+  const doc = readFileSync(join(sourceDir, '../../docs/web.md'), 'utf8');
+  const table = doc.slice(doc.indexOf('## Compressed files'), doc.indexOf('## URL parameters'));
+  const rows = [...table.matchAll(/^\| `([^`]+)`[^|]*\| ([0-9]+) \| ([0-9]+) \| ([0-9]+) \|$/gm)];
+  const off = [];
+  for (const [, file, ...figures] of rows) {
+    const sizes = ['', '.gz', '.br'].map((suffix) => readFileSync(join(buildWeb, file + suffix)).length / 1024);
+    figures.forEach((figure, i) => {
+      if (Math.abs(Number(figure) - sizes[i]) > sizes[i] * 0.05) off.push(`${file}${['', '.gz', '.br'][i]} ${figure} kB, served ${Math.round(sizes[i])} kB`);
+    });
+  }
+  check(rows.length === 5 && off.length === 0, `docs/web.md's size table, ${rows.length} files, within 5 % of the files served${off.length ? `: ${off.join('; ')}` : ''}`);
 }
 
 check(consoleErrors.length === 0, `no errors in the console${consoleErrors.length ? `: ${consoleErrors.join('; ')}` : ''}`);

@@ -73,7 +73,9 @@ try {
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));
     await page.goto(base);
-    await page.waitForFunction(() => ['ready', 'failed'].includes(window.quorvane?.phase), { timeout: 600000 });
+    // "Play with sound" is offered once the music's files are in as well.
+    await page.waitForFunction(() => window.quorvane?.phase === 'failed' ||
+      (window.quorvane?.phase === 'ready' && !['waiting', 'loading'].includes(window.quorvane.music)), { timeout: 600000 });
     await page.click('#play');
     await page.waitForFunction(() => ['playing', 'failed'].includes(window.quorvane?.phase), { timeout: 60000 });
     const phase = await page.evaluate(() => window.quorvane.phase);

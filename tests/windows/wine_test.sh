@@ -186,10 +186,14 @@ compressed = struct.unpack_from('<I', data, 18)[0]
 data[30 + name + extra + compressed // 2] ^= 0x55
 open(sys.argv[1], 'wb').write(data)
 EOF
+# Each names the archive by its own system's path (Wine's drive Z: is the
+# root), then the member and the cause in the same words.
 want=$(cd damaged && "$QV_BIN" --shot shots 0 2>&1 >/dev/null)
 run_exe damaged --shot shots 0
 code=$?
-[[ $code -eq 6 && $(cat err) == "$want" ]] || fail "a damaged qvane.dat: exit $code, '$(cat err)' where Linux says '$want'"
+want_path="Z:$(cd damaged && pwd | tr / '\\')\\qvane.dat"
+[[ $code -eq 6 && $want == "$PWD/damaged/qvane.dat: "* && $(cat err) == "$want_path: ${want#*/qvane.dat: }" ]] ||
+  fail "a damaged qvane.dat: exit $code, '$(cat err)' where Linux says '$want'"
 install_program nomodule
 rm nomodule/qvane.mod
 start_exe nomodule

@@ -11,14 +11,12 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   Put16(out, v & 0xffff);
   Put16(out, v >> 16);
 }
-std::uint8_t Expand5(unsigned v) { return static_cast<std::uint8_t>((v << 3) | (v >> 2)); }
-std::uint8_t Expand6(unsigned v) { return static_cast<std::uint8_t>((v << 2) | (v >> 4)); }
-
 // Format notes: a bitmap in an icon is a BITMAPINFOHEADER without the file
-// header, whose height counts two pictures: the colour picture and, after
-// it, a 1-bit AND mask (0 = opaque). Both run bottom row first, each row of
-// the mask padded to 4 bytes. With 32 bits per pixel the alpha byte decides
-// and the mask is still required by older readers.
+// header, whose height counts two pictures: the colour picture (blue,
+// green, red, alpha; alpha not premultiplied) and, after it, a 1-bit AND
+// mask (1 = transparent). Both run bottom row first, each row of the mask
+// padded to 4 bytes. With 32 bits per pixel the alpha byte decides; the mask
+// is for readers that know no alpha.
 std::vector<std::uint8_t> Bitmap(const IconImage& image) {
   const int size = image.Size;
   const std::uint32_t maskRow = static_cast<std::uint32_t>((size + 31) / 32 * 4);
@@ -32,15 +30,22 @@ std::vector<std::uint8_t> Bitmap(const IconImage& image) {
   Put32(out, static_cast<std::uint32_t>(size * size * 4) + maskRow * static_cast<std::uint32_t>(size));
   for (int i = 0; i < 4; ++i) Put32(out, 0);  // resolution and palette: none
   for (int y = size - 1; y >= 0; --y) {
+    const std::uint8_t* row = &image.Rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) * 4];
     for (int x = 0; x < size; ++x) {
-      const unsigned p = image.Pixels[static_cast<std::size_t>(y * size + x)];
-      out.push_back(Expand5(p & 31));
-      out.push_back(Expand6((p >> 5) & 63));
-      out.push_back(Expand5(p >> 11));
-      out.push_back(255);
+      out.push_back(row[x * 4 + 2]);
+      out.push_back(row[x * 4 + 1]);
+      out.push_back(row[x * 4 + 0]);
+      out.push_back(row[x * 4 + 3]);
     }
   }
-  out.insert(out.end(), maskRow * static_cast<std::uint32_t>(size), 0);
+  for (int y = size - 1; y >= 0; --y) {
+    const std::uint8_t* row = &image.Rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) * 4];
+    std::vector<std::uint8_t> mask(maskRow, 0);
+    for (int x = 0; x < size; ++x) {
+      if (row[x * 4 + 3] == 0) mask[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+    }
+    out.insert(out.end(), mask.begin(), mask.end());
+  }
   return out;
 }
 
@@ -59,7 +64,7 @@ std::vector<std::uint8_t> EncodeIco(const std::vector<IconImage>& images, std::s
     }
     if (!image.Png.empty()) {
       bodies.push_back(image.Png);
-    } else if (image.Pixels.size() == static_cast<std::size_t>(image.Size) * static_cast<std::size_t>(image.Size)) {
+    } else if (image.Rgba.size() == static_cast<std::size_t>(image.Size) * static_cast<std::size_t>(image.Size) * 4) {
       bodies.push_back(Bitmap(image));
     } else {
       error = "the " + std::to_string(image.Size) + "-pixel image has neither PNG bytes nor its pixels";

@@ -7,12 +7,13 @@
 
 namespace winicon {
 
-// One picture of the icon: either Rgb565 pixels (square, opaque), stored as a
-// 32-bit bitmap, or the bytes of a PNG file, stored as they are (the form
-// Windows expects for the 256-pixel size).
+// One picture of the icon: either Size x Size pixels of red, green, blue and
+// alpha bytes (not premultiplied), stored as a 32-bit bitmap, or the bytes
+// of a PNG file, stored as they are (the form Windows expects for the
+// 256-pixel size).
 struct IconImage {
   int Size = 0;
-  std::vector<std::uint16_t> Pixels;
+  std::vector<std::uint8_t> Rgba;
   std::vector<std::uint8_t> Png;
 };
 

@@ -18,12 +18,12 @@ int main(int argc, char** argv) {
   const std::string out = argv[1];
   std::vector<winicon::IconImage> images;
   for (const int size : {16, 32, 48, 256}) {
-    forge::Picture16 picture = forge::PaintIcon(size);
-    winicon::IconImage image{size, std::move(picture.Pixels), {}};
+    forge::IconPicture picture = forge::PaintIcon(size);
+    winicon::IconImage image{size, std::move(picture.Rgba), {}};
     if (size == 256) {
       // libpng writes files: the PNG goes through one beside the output.
       const std::string png = out + ".256.png";
-      if (std::string failure = platform::WritePngRgb565(png, image.Pixels.data(), size, size, size); !failure.empty()) {
+      if (std::string failure = platform::WritePngRgba(png, image.Rgba.data(), size, size); !failure.empty()) {
         std::fprintf(stderr, "quorvane-winicon: %s\n", failure.c_str());
         return 1;
       }

@@ -183,14 +183,14 @@ Picture16 PaintShowTitle() {
       canvas.At(x, y) = canvas.At(x, y) + Colour{-k * 0.9f, -k * 0.6f, -k * 0.1f};
     }
 
-  const Mask letters = RenderText("DejaVuSans-Bold.ttf", 84, "QUORVANE", 10, 30);
+  const Mask letters = RenderText(TitleFont, 84, "QUORVANE", 10, 30);
   const int lx = (ViewWidth - letters.Width) / 2, ly = 168 - letters.Height / 2;
   Paint(canvas, Blur(letters, 10), lx + 6, ly + 9, {0.45f, 0.42f, 0.65f}, 0.55f);
   const auto [top, bottom] = InkRows(letters);
   for (int y = 0; y < letters.Height; ++y) {
     const float t = std::clamp(float(y - top) / float(std::max(bottom - top, 1)), 0.f, 1.f);
-    const Colour ink = t < 0.55f ? Mix({0.10f, 0.05f, 0.35f}, {0.20f, 0.30f, 0.85f}, t / 0.55f)
-                                 : Mix({0.15f, 0.55f, 0.95f}, {0.60f, 0.95f, 1.0f}, (t - 0.55f) / 0.45f);
+    const Colour ink = t < TitleInk.Split ? Mix(TitleInk.Top, TitleInk.AboveSplit, t / TitleInk.Split)
+                                          : Mix(TitleInk.BelowSplit, TitleInk.Foot, (t - TitleInk.Split) / 0.45f);
     for (int x = 0; x < letters.Width; ++x) {
       const float a = letters.At(x, y);
       const int cx = lx + x, cy = ly + y;

@@ -14,6 +14,17 @@ struct Picture16 {
   std::vector<std::uint16_t> Pixels;
 };
 
+// The show's title is lettered in TitleFont, its ink graded from the top of
+// its letters to their foot: from Top, deepening to AboveSplit at Split, then
+// from BelowSplit, lightening to Foot. The desktop icon draws its letter so.
+constexpr char TitleFont[] = "DejaVuSans-Bold.ttf";
+struct InkGradient {
+  Colour Top, AboveSplit, BelowSplit, Foot;
+  float Split;
+};
+constexpr InkGradient TitleInk{{0.10f, 0.05f, 0.35f}, {0.20f, 0.30f, 0.85f}, {0.15f, 0.55f, 0.95f},
+                               {0.60f, 0.95f, 1.0f}, 0.55f};
+
 // Intro: the loading screen, the makers' title, the show's title, the glow blob.
 Picture16 PaintLoadingScreen();
 Picture16 PaintGroupTitle();
