@@ -158,7 +158,7 @@ sizes=$(icotool -l icon.ico | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | sort -n |
 [[ $sizes == "16 32 48 256 " ]] || fail "the icon's sizes: $sizes"
 mkdir icon
 icotool -x -o icon icon.ico || fail "icotool -x"
-for size in 48 256; do
+for size in 16 32 48 256; do
   differ=$(pixels_differ icon/icon_*_${size}x${size}x*.png "$LINUX_DIR/icons/$size.png")
   [[ $differ == 0 ]] || fail "the icon's $size-pixel picture: $differ pixels differ from the forge's"
 done
