@@ -37,7 +37,9 @@ stand_in pictures-only 'echo $$ >"$(dirname "$0")/pid"; exec cat <&3 >/dev/null'
 # expect_failure CASE PATH_DIR MESSAGE LIMIT [TARGET]: the capture into
 # TARGET (kept.mkv; an older file of that name present) ends with exit 6
 # within LIMIT seconds of its start (a guard against a hang: loading the show
-# takes much of it on a busy machine; each case prints its time), says MESSAGE, keeps the older file and leaves no part file.
+# takes much of it on a busy machine; each case prints its time), says MESSAGE
+# (or one of its lines, where the encoder may word the same cause in more than
+# one way; a "*" stands for any text), keeps the older file and leaves no part file.
 expect_failure() {
   local name=$1 dir=$2 message=$3 limit=$4 target=${5:-kept.mkv}
   echo old >"$target"
@@ -45,8 +47,13 @@ expect_failure() {
   PATH=$dir:$PATH timeout 60 "$QV_BIN" --render "$target" --to 3000 2>stderr
   local code=$? took=$((SECONDS - start))
   [[ $code -eq 6 ]] || fail "$name: exit code $code; $(cat stderr)"
-  grep -qF "ffmpeg failed: $message; its unfinished output was removed and $target was not written" stderr ||
-    fail "$name: $(cat stderr)"
+  local said accepted=0 line
+  said=$(cat stderr)
+  while IFS= read -r line; do
+    # $line unquoted: a "*" in it stands for any text (a part file's number).
+    [[ $said == *"ffmpeg failed: "$line"; its unfinished output was removed and $target was not written"* ]] && accepted=1
+  done <<<"$message"
+  [[ $accepted -eq 1 ]] || fail "$name: $said"
   ((took <= limit)) || fail "$name: took $took s"
   [[ $(cat "$target") == old ]] || fail "$name: the older file was changed"
   [[ -z $(find "$(dirname "$target")" -maxdepth 1 -name '.*part*') ]] || fail "$name: a part file was left"
@@ -64,11 +71,14 @@ expect_failure 'encoder that reads only the pictures' "$WORK_DIR/pictures-only" 
 kill -0 "$(cat pictures-only/pid)" 2>/dev/null && fail "the encoder that read only the pictures still runs"
 
 # The real ffmpeg on a full file system of 1 MiB (a capture's first frames
-# fill it).
+# fill it). ffmpeg meets the full disk either in a write, and then stops
+# reading, or in its buffered output's last flush as it closes the file, and
+# then ends: the cause is named either way.
 mkdir small
 if mount -t tmpfs -o size=1m tmpfs small 2>/dev/null; then
   expect_failure 'ffmpeg on a full file system' "$WORK_DIR/no-stand-in" \
-    'av_interleaved_write_frame(): No space left on device (it read nothing for 3 s)' 90 small/full.mkv
+    "av_interleaved_write_frame(): No space left on device (it read nothing for 3 s)
+Error closing file file:small/.full.mkv.part*: No space left on device (it ended with exit status 1)" 90 small/full.mkv
   umount small
 else
   echo "SKIP (full file system): cannot mount a small tmpfs here (needs root or CAP_SYS_ADMIN)"
