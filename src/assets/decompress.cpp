@@ -35,9 +35,8 @@ std::int32_t DecompressMember(platform::File& archiveFile, std::uint32_t dataOff
     workspace = own.get();
   }
   DecodeWorkspace& work = *workspace;
-  // Both are read before they are written: the window by matches that reach
-  // back before the first byte, the block as the filler at the archive's end.
-  std::memset(work.Window, 0, sizeof work.Window);
+  // The block is read before it is written, as the filler at the archive's
+  // end.
   std::memset(work.Input.Block, 0, sizeof work.Input.Block);
   // A failed seek is an I/O failure of the platform; it ends the read as
   // input that ran out.
@@ -47,6 +46,8 @@ std::int32_t DecompressMember(platform::File& archiveFile, std::uint32_t dataOff
     ShrinkTables* tables = TablesOf(work.Shrink);
     return tables != nullptr ? Unshrink(work.Input, range, *tables) : DecompressNoMemory;
   }
+  // Matches that reach back before the first byte read the window's zeros.
+  std::memset(work.Window, 0, sizeof work.Window);
   OutputWindow out{work.Window, 0, WindowChunk, &range};
   if (method == MethodImplode) {
     ExplodeTables* tables = TablesOf(work.Explode);

@@ -48,12 +48,12 @@ bool ReadTree(DecodeInput& in, CodeTable& table, const std::uint32_t* payload, s
   }
   if (filled != symbols) return false;
 
-  // Symbols in order of length (stable).
+  // Symbols in order of length (stable): a counting sort.
+  std::uint32_t start[MaxCodeBits + 2] = {};
+  for (std::uint32_t s = 0; s < symbols; ++s) ++start[lengths[s] + 1];
+  for (std::uint32_t length = 1; length <= MaxCodeBits; ++length) start[length + 1] += start[length];
   std::uint16_t order[LiteralSymbols];
-  std::uint32_t placed = 0;
-  for (std::uint32_t length = 1; length <= MaxCodeBits; ++length)
-    for (std::uint32_t s = 0; s < symbols; ++s)
-      if (lengths[s] == length) order[placed++] = static_cast<std::uint16_t>(s);
+  for (std::uint32_t s = 0; s < symbols; ++s) order[start[lengths[s]]++] = static_cast<std::uint16_t>(s);
 
   std::uint16_t codes[LiteralSymbols];
   std::uint32_t code = 0;

@@ -13,6 +13,18 @@ constexpr std::uint32_t MaxCodeBits = 13;
 constexpr std::uint32_t OutputSize = ShrinkOutputSize;
 constexpr std::uint32_t StackSize = ShrinkStackSize;
 
+// The prefix table at the start of a member: every code from 257 on free, the
+// free list in increasing order. Copied in whole by every call.
+struct FreeList {
+  std::int32_t Prefix[CodeLimit] = {};
+};
+constexpr FreeList InitialFreeList = [] {
+  FreeList list;
+  for (std::uint32_t c = FirstFreeCode; c < CodeLimit; ++c) list.Prefix[c] = -static_cast<std::int32_t>(c + 1);
+  return list;
+}();
+static_assert(sizeof InitialFreeList.Prefix == sizeof ShrinkTables::Prefix);
+
 struct Unshrinker {
   DecodeInput& In;
   OutputRange& Range;
@@ -83,7 +95,7 @@ struct Unshrinker {
 //   chain that meets a free code or outgrows the stack (a cycle, which only
 //   damaged data can build) is invalid.
 std::int32_t Unshrink(DecodeInput& in, OutputRange& range, ShrinkTables& t) {
-  for (std::uint32_t c = FirstFreeCode; c < CodeLimit; ++c) t.Prefix[c] = -static_cast<std::int32_t>(c + 1);
+  std::memcpy(t.Prefix, InitialFreeList.Prefix, sizeof t.Prefix);
   Unshrinker u{in, range, t, std::uint64_t{in.CompressedSize} * 8};
 
   std::uint32_t code;
