@@ -1,12 +1,16 @@
 // Writes the seed corpora of the fuzz targets into DIR/<target>/: small
-// members made by the archive writer's encoders and zlib, a small archive
-// with every method, pictures and objects made by the asset writers, and
-// module files of several channel signatures, whole and cut short.
+// members made by zlib (every level, strategy and window size), by the
+// archive writer's encoders and by the tests' own encoders (every implode
+// variant), archives made by the archive writer and, where it is installed,
+// by Info-ZIP's zip, plain data for the round-trip targets, pictures and
+// objects made by the asset writers, and module files of several channel
+// signatures, whole and cut short.
 // Usage: fuzz_seeds DIR
 #include <unistd.h>
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +21,7 @@
 #include "assets/images.h"
 #include "assets/objects.h"
 #include "member_fuzzer.h"
+#include "stream_builders.h"
 #include "ziplib/zip_writer.h"
 
 namespace {
@@ -40,9 +45,9 @@ Bytes Noise(std::size_t size, std::uint32_t seed) {
   return out;
 }
 
-Bytes RawDeflate(const Bytes& data, int level, int strategy) {
+Bytes RawDeflate(const Bytes& data, int level, int strategy, int windowBits = 15, int memLevel = 8) {
   z_stream z{};
-  deflateInit2(&z, level, Z_DEFLATED, -15, 8, strategy);
+  deflateInit2(&z, level, Z_DEFLATED, -windowBits, memLevel, strategy);
   Bytes out(deflateBound(&z, data.size()));
   z.next_in = const_cast<Bytef*>(data.data());
   z.avail_in = static_cast<uInt>(data.size());
@@ -53,6 +58,9 @@ Bytes RawDeflate(const Bytes& data, int level, int strategy) {
   deflateEnd(&z);
   return out;
 }
+
+Bytes FromString(const std::string& s) { return Bytes(s.begin(), s.end()); }
+std::string ToString(const Bytes& b) { return std::string(b.begin(), b.end()); }
 
 void Write(const std::filesystem::path& path, const Bytes& bytes) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
@@ -96,24 +104,51 @@ int main(int argc, char** argv) {
   }
   namespace fs = std::filesystem;
   const fs::path root = fs::absolute(argv[1]);
-  for (const char* target : {"inflate", "explode", "unshrink", "archive", "pcx", "tga16", "objects", "module"})
+  for (const char* target : {"inflate", "explode", "unshrink", "archive", "implode_trip", "shrink_trip", "archive_trip",
+                             "pcx", "tga16", "objects", "module"})
     fs::create_directories(root / target);
 
   const Bytes text = Text(3000, 1);
   const Bytes noise = Noise(600, 2);
   for (int level : {0, 1, 6, 9})
     WriteMember(root / "inflate" / ("level" + std::to_string(level)), text, RawDeflate(text, level, Z_DEFAULT_STRATEGY), 0);
-  for (int strategy : {Z_FIXED, Z_HUFFMAN_ONLY, Z_RLE})
-    WriteMember(root / "inflate" / ("strategy" + std::to_string(strategy)), text, RawDeflate(text, 6, strategy), 0);
+  // Every strategy at every window size (the small windows keep matches
+  // short), and the smallest and largest hash memory.
+  for (int strategy : {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_FIXED, Z_HUFFMAN_ONLY, Z_RLE})
+    for (int windowBits = 9; windowBits <= 15; windowBits += 3)
+      WriteMember(root / "inflate" / ("strategy" + std::to_string(strategy) + "_window" + std::to_string(windowBits)), text,
+                  RawDeflate(text, 6, strategy, windowBits), 0);
+  for (int memLevel : {1, 9})
+    WriteMember(root / "inflate" / ("memlevel" + std::to_string(memLevel)), text,
+                RawDeflate(text, 9, Z_DEFAULT_STRATEGY, 15, memLevel), 0);
   WriteMember(root / "inflate" / "noise", noise, RawDeflate(noise, 9, Z_DEFAULT_STRATEGY), 0);
+  WriteMember(root / "inflate" / "ziplib", text, ziplib::Deflate(text), 0);
   for (std::uint16_t flags : {0, 2, 4, 6}) {
     WriteMember(root / "explode" / ("text" + std::to_string(flags)), text, ziplib::Implode(text, flags), flags);
     WriteMember(root / "explode" / ("noise" + std::to_string(flags)), noise, ziplib::Implode(noise, flags), flags);
+    // The tests' encoder sends trees of mixed code lengths.
+    WriteMember(root / "explode" / ("mixed" + std::to_string(flags)), text,
+                FromString(streams::Implode(ToString(text), flags)), flags);
   }
   WriteMember(root / "unshrink" / "text", text, ziplib::Shrink(text), 0);
+  WriteMember(root / "unshrink" / "tests_encoder", text, FromString(streams::Shrink(ToString(text))), 0);
   // Enough codes to fill the table, so partial clears occur.
   const Bytes wide = Noise(12000, 3);
   WriteMember(root / "unshrink" / "clears", wide, ziplib::Shrink(wide), 0);
+
+  // The round-trip targets take plain data after one byte of implode flags.
+  for (std::uint8_t flags : {0, 2, 4, 6}) {
+    for (const auto& [name, data] : {std::pair{"text", Text(2000, 9)}, std::pair{"noise", Noise(300, 10)}}) {
+      Bytes seed{flags};
+      seed.insert(seed.end(), data.begin(), data.end());
+      Write(root / "implode_trip" / (name + std::to_string(flags)), seed);
+      if (flags == 0) Write(root / "shrink_trip" / name, seed);
+    }
+  }
+  // The archive round trip draws its member list from the bytes; a few
+  // arbitrary ones are enough to start from.
+  for (std::uint32_t seed = 0; seed < 4; ++seed)
+    Write(root / "archive_trip" / ("bytes" + std::to_string(seed)), Noise(200 + 900 * seed, 20 + seed));
 
   ziplib::ZipArchive archive;
   std::string error;
@@ -124,6 +159,18 @@ int main(int argc, char** argv) {
   ziplib::AddMember(archive, "deflated.txt", Text(1500, 7), ziplib::Method::Deflated, 0, error);
   ziplib::AddMember(archive, "empty", Bytes(), ziplib::Method::Deflated, 0, error);
   Write(root / "archive" / "all_methods.zip", ziplib::WriteArchive(archive));
+  // Info-ZIP's zip, where installed: stored and deflated members with its
+  // own headers and extra fields.
+  {
+    const fs::path work = root / "zip-work";
+    fs::create_directories(work / "dir");
+    Write(work / "a.txt", Text(1200, 11));
+    Write(work / "dir" / "b.bin", Noise(300, 12));
+    Write(work / "c.txt", Text(40, 13));
+    const std::string command = "cd '" + work.string() + "' && zip -q -r ../archive/infozip.zip a.txt dir c.txt >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) fs::remove(root / "archive" / "infozip.zip");
+    fs::remove_all(work);
+  }
 
   for (const auto& [signature, channels] : {std::pair{"M.K.", 4}, std::pair{"8CHN", 8}, std::pair{"12CH", 12}}) {
     Bytes module = Module(signature, channels);

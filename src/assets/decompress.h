@@ -43,12 +43,24 @@ constexpr std::int32_t MethodShrink = 1;
 constexpr std::int32_t MethodImplode = 6;
 constexpr std::int32_t MethodDeflate = 8;
 
+// The working storage of a call: the window, the input block and the
+// method's tables, a few hundred kilobytes. A call without a workspace takes
+// its own and releases it at its end. Callers that decode many members in a
+// row (the fuzz targets) take one with NewDecodeWorkspace and hand it to every
+// call; each call resets what it uses, so it decodes exactly as it would with
+// storage of its own. NewDecodeWorkspace gives nullptr when there is no
+// memory.
+struct DecodeWorkspace;
+DecodeWorkspace* NewDecodeWorkspace();
+void FreeDecodeWorkspace(DecodeWorkspace* workspace);
+
 // Decodes the member whose compressed data starts at dataOffset in
 // archiveFile (a file opened with record size 1). compressedSize, size, method
 // and flags come from the member's local header. The file's position
 // afterwards is unspecified.
 std::int32_t DecompressMember(platform::File& archiveFile, std::uint32_t dataOffset,
                               std::uint32_t compressedSize, std::uint32_t size,
-                              std::int32_t method, std::uint16_t flags, OutputRange& range);
+                              std::int32_t method, std::uint16_t flags, OutputRange& range,
+                              DecodeWorkspace* workspace = nullptr);
 
 }  // namespace assets

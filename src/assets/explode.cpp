@@ -1,36 +1,26 @@
 // Implode (PKWARE's method 6) decoder for archive members.
-#include <memory>
-#include <new>
-
 #include "assets/code_table.h"
 #include "assets/member_decoders.h"
 
 namespace assets {
 namespace {
 
-constexpr std::uint32_t LiteralSymbols = 256;
-constexpr std::uint32_t LengthSymbols = 64;
-constexpr std::uint32_t DistanceSymbols = 64;
-constexpr std::uint32_t MaxCodeBits = 16;
+constexpr std::uint32_t LiteralSymbols = ImplodeLiteralSymbols;
+constexpr std::uint32_t LengthSymbols = ImplodeTreeSymbols;
+constexpr std::uint32_t DistanceSymbols = ImplodeTreeSymbols;
+constexpr std::uint32_t MaxCodeBits = ImplodeMaxCodeBits;
 
 // First-level widths of the lookup tables; large members get a wider
 // distance table.
-constexpr std::uint32_t LiteralRootBits = 9;
-constexpr std::uint32_t LengthRootBits = 7;
-constexpr std::uint32_t DistanceRootBits = 7;
+constexpr std::uint32_t LiteralRootBits = ImplodeLiteralRootBits;
+constexpr std::uint32_t LengthRootBits = ImplodeLengthRootBits;
+constexpr std::uint32_t DistanceRootBits = ImplodeDistanceRootBits;
 constexpr std::uint32_t LargeDistanceRootBits = 8;
 constexpr std::uint32_t LargeMemberSize = 200000;
 
 // The longest match: length code 63 plus its 8 extra bits plus the minimum
 // match length of three trees.
 constexpr std::uint32_t MaxMatch = 63 + 255 + 3;
-
-struct ExplodeTables {
-  std::uint32_t Literal[TableCapacity(LiteralSymbols, LiteralRootBits, MaxCodeBits)];
-  std::uint32_t Length[TableCapacity(LengthSymbols, LengthRootBits, MaxCodeBits)];
-  std::uint32_t Distance[TableCapacity(DistanceSymbols, DistanceRootBits, MaxCodeBits)];
-  std::uint32_t Payload[LiteralSymbols];
-};
 
 // Reads one Shannon-Fano tree and builds its table.
 // Format notes:
@@ -58,12 +48,12 @@ bool ReadTree(DecodeInput& in, CodeTable& table, const std::uint32_t* payload, s
   }
   if (filled != symbols) return false;
 
-  // Symbols in order of length (stable).
+  // Symbols in order of length (stable): a counting sort.
+  std::uint32_t start[MaxCodeBits + 2] = {};
+  for (std::uint32_t s = 0; s < symbols; ++s) ++start[lengths[s] + 1];
+  for (std::uint32_t length = 1; length <= MaxCodeBits; ++length) start[length + 1] += start[length];
   std::uint16_t order[LiteralSymbols];
-  std::uint32_t placed = 0;
-  for (std::uint32_t length = 1; length <= MaxCodeBits; ++length)
-    for (std::uint32_t s = 0; s < symbols; ++s)
-      if (lengths[s] == length) order[placed++] = static_cast<std::uint16_t>(s);
+  for (std::uint32_t s = 0; s < symbols; ++s) order[start[lengths[s]]++] = static_cast<std::uint16_t>(s);
 
   std::uint16_t codes[LiteralSymbols];
   std::uint32_t code = 0;
@@ -97,20 +87,19 @@ bool ReadTree(DecodeInput& in, CodeTable& table, const std::uint32_t* payload, s
 // - Decoding stops after Size bytes, or at the first item after the
 //   end-of-input flag has risen; what the window holds is handed on either
 //   way.
-std::int32_t Explode(DecodeInput& in, OutputWindow& out, std::uint32_t size, std::uint16_t flags) {
-  const std::unique_ptr<ExplodeTables> tables(new (std::nothrow) ExplodeTables);
-  if (!tables) return DecompressNoMemory;
+std::int32_t Explode(DecodeInput& in, OutputWindow& out, std::uint32_t size, std::uint16_t flags,
+                     ExplodeTables& tables) {
   const bool literalTree = (flags & 4) != 0;
   const std::uint32_t minMatch = literalTree ? 3 : 2;
   const std::uint32_t lowBits = (flags & 2) != 0 ? 7 : 6;
 
-  for (std::uint32_t s = 0; s < LiteralSymbols; ++s) tables->Payload[s] = MakeEntry(EntryLiteral, s);
-  CodeTable literals = TableOver(tables->Literal, LiteralRootBits);
-  CodeTable lengths = TableOver(tables->Length, LengthRootBits);
-  CodeTable distances = TableOver(tables->Distance, in.CompressedSize > LargeMemberSize ? LargeDistanceRootBits : DistanceRootBits);
-  if (literalTree && !ReadTree(in, literals, tables->Payload, LiteralSymbols)) return DecompressInvalidData;
-  if (!ReadTree(in, lengths, tables->Payload, LengthSymbols)) return DecompressInvalidData;
-  if (!ReadTree(in, distances, tables->Payload, DistanceSymbols)) return DecompressInvalidData;
+  for (std::uint32_t s = 0; s < LiteralSymbols; ++s) tables.Payload[s] = MakeEntry(EntryLiteral, s);
+  CodeTable literals = TableOver(tables.Literal, LiteralRootBits);
+  CodeTable lengths = TableOver(tables.Length, LengthRootBits);
+  CodeTable distances = TableOver(tables.Distance, in.CompressedSize > LargeMemberSize ? LargeDistanceRootBits : DistanceRootBits);
+  if (literalTree && !ReadTree(in, literals, tables.Payload, LiteralSymbols)) return DecompressInvalidData;
+  if (!ReadTree(in, lengths, tables.Payload, LengthSymbols)) return DecompressInvalidData;
+  if (!ReadTree(in, distances, tables.Payload, DistanceSymbols)) return DecompressInvalidData;
 
   const std::uint32_t* const lit = literals.Entries;
   const std::uint32_t* const len = lengths.Entries;

@@ -1,7 +1,4 @@
 // Deflate (RFC 1951) decoder for archive members.
-#include <memory>
-#include <new>
-
 #include "assets/code_table.h"
 #include "assets/member_decoders.h"
 
@@ -14,16 +11,16 @@ constexpr std::int32_t Stopped = 2;    // the range is complete: end with succes
 constexpr std::int32_t EndEarly = 3;   // hand on what was decoded and end with success
 
 // First-level widths of the lookup tables.
-constexpr std::uint32_t LiteralRootBits = 9;
-constexpr std::uint32_t DistanceRootBits = 6;
+constexpr std::uint32_t LiteralRootBits = DeflateLiteralRootBits;
+constexpr std::uint32_t DistanceRootBits = DeflateDistanceRootBits;
 constexpr std::uint32_t FixedLiteralRootBits = 7;
 constexpr std::uint32_t FixedDistanceRootBits = 5;
-constexpr std::uint32_t CodeLengthRootBits = 7;
+constexpr std::uint32_t CodeLengthRootBits = DeflateCodeLengthRootBits;
 
-constexpr std::uint32_t LiteralCodes = 288;  // 286 and 287 take part in codes but never occur
-constexpr std::uint32_t DistanceCodes = 32;  // likewise 30 and 31
+constexpr std::uint32_t LiteralCodes = DeflateLiteralCodes;    // 286 and 287 take part in codes but never occur
+constexpr std::uint32_t DistanceCodes = DeflateDistanceCodes;  // likewise 30 and 31
 constexpr std::uint32_t CodeLengthCodes = 19;
-constexpr std::uint32_t MaxCodeBits = 15;
+constexpr std::uint32_t FixedMaxCodeBits = 9;
 constexpr std::uint32_t EndOfBlock = 256;
 constexpr std::uint32_t MaxMatch = 258;
 
@@ -60,11 +57,29 @@ constexpr Payloads MakePayloads() {
 }
 constexpr Payloads Payload = MakePayloads();
 
-struct InflateTables {
-  std::uint32_t Literal[TableCapacity(LiteralCodes, LiteralRootBits, MaxCodeBits)];
-  std::uint32_t Distance[TableCapacity(DistanceCodes, DistanceRootBits, MaxCodeBits)];
-  std::uint32_t CodeLength[1u << CodeLengthRootBits];
+// The tables of the fixed codes of RFC 1951, 3.2.6, the same for every
+// fixed block: built once, at the first fixed block of the process.
+struct FixedTables {
+  std::uint32_t Literal[TableCapacity(LiteralCodes, FixedLiteralRootBits, FixedMaxCodeBits)];
+  std::uint32_t Distance[1u << FixedDistanceRootBits];
+  CodeTable Literals;
+  CodeTable Distances;
 };
+
+FixedTables& FixedCodes() {
+  static FixedTables fixed = [] {
+    FixedTables t;
+    std::uint8_t lengths[LiteralCodes];
+    for (std::uint32_t s = 0; s < LiteralCodes; ++s) lengths[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
+    t.Literals = TableOver(t.Literal, FixedLiteralRootBits);
+    BuildCanonicalTable(t.Literals, lengths, Payload.Literal, LiteralCodes);
+    for (std::uint32_t s = 0; s < DistanceCodes; ++s) lengths[s] = 5;
+    t.Distances = TableOver(t.Distance, FixedDistanceRootBits);
+    BuildCanonicalTable(t.Distances, lengths, Payload.Distance, DistanceCodes);
+    return t;
+  }();
+  return fixed;
+}
 
 // Stored block.
 // Format notes:
@@ -180,15 +195,9 @@ std::int32_t Codes(DecodeInput& in, OutputWindow& out, const CodeTable& literals
 }
 
 // Block compressed with the fixed codes of RFC 1951, 3.2.6.
-std::int32_t Fixed(DecodeInput& in, OutputWindow& out, InflateTables& tables) {
-  std::uint8_t lengths[LiteralCodes];
-  for (std::uint32_t s = 0; s < LiteralCodes; ++s) lengths[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
-  CodeTable literals = TableOver(tables.Literal, FixedLiteralRootBits);
-  BuildCanonicalTable(literals, lengths, Payload.Literal, LiteralCodes);
-  for (std::uint32_t s = 0; s < DistanceCodes; ++s) lengths[s] = 5;
-  CodeTable distances = TableOver(tables.Distance, FixedDistanceRootBits);
-  BuildCanonicalTable(distances, lengths, Payload.Distance, DistanceCodes);
-  return Codes(in, out, literals, distances);
+std::int32_t Fixed(DecodeInput& in, OutputWindow& out) {
+  const FixedTables& fixed = FixedCodes();
+  return Codes(in, out, fixed.Literals, fixed.Distances);
 }
 
 // Block compressed with codes sent in its header.
@@ -267,16 +276,14 @@ std::int32_t Dynamic(DecodeInput& in, OutputWindow& out, InflateTables& tables) 
 // - A member is a sequence of blocks, each starting with BFINAL (1 bit) and
 //   BTYPE (2 bits): 0 stored, 1 fixed codes, 2 dynamic codes, 3 invalid.
 // - After the block with BFINAL set, what the window holds is handed on.
-std::int32_t Inflate(DecodeInput& in, OutputWindow& out) {
-  const std::unique_ptr<InflateTables> tables(new (std::nothrow) InflateTables);
-  if (!tables) return DecompressNoMemory;
+std::int32_t Inflate(DecodeInput& in, OutputWindow& out, InflateTables& tables) {
   for (;;) {
     const bool last = TakeBits(in, 1) != 0;
     std::int32_t result;
     switch (TakeBits(in, 2)) {
       case 0: result = Stored(in, out); break;
-      case 1: result = Fixed(in, out, *tables); break;
-      case 2: result = Dynamic(in, out, *tables); break;
+      case 1: result = Fixed(in, out); break;
+      case 2: result = Dynamic(in, out, tables); break;
       default: return DecompressInvalidData;
     }
     if (result == Stopped) return DecompressOk;

@@ -1,7 +1,4 @@
 // Shrink (PKWARE's method 1) decoder for archive members.
-#include <memory>
-#include <new>
-
 #include "assets/member_decoders.h"
 
 namespace assets {
@@ -10,21 +7,23 @@ namespace {
 constexpr std::uint32_t Control = 256;
 constexpr std::uint32_t FirstFreeCode = 257;
 // Codes are at most 13 bits wide; the free list ends at this value.
-constexpr std::uint32_t CodeLimit = 8192;
+constexpr std::uint32_t CodeLimit = ShrinkCodeLimit;
 constexpr std::uint32_t MinCodeBits = 9;
 constexpr std::uint32_t MaxCodeBits = 13;
-constexpr std::uint32_t OutputSize = 767;
-constexpr std::uint32_t StackSize = 8193;
+constexpr std::uint32_t OutputSize = ShrinkOutputSize;
+constexpr std::uint32_t StackSize = ShrinkStackSize;
 
-struct ShrinkTables {
-  // For a code from 257 on: its prefix code when defined, else minus the
-  // next code of the free list.
-  std::int32_t Prefix[CodeLimit];
-  std::uint8_t Suffix[CodeLimit];
-  std::uint8_t HasChild[CodeLimit];
-  std::uint8_t Stack[StackSize];
-  std::uint8_t Output[OutputSize];
+// The prefix table at the start of a member: every code from 257 on free, the
+// free list in increasing order. Copied in whole by every call.
+struct FreeList {
+  std::int32_t Prefix[CodeLimit] = {};
 };
+constexpr FreeList InitialFreeList = [] {
+  FreeList list;
+  for (std::uint32_t c = FirstFreeCode; c < CodeLimit; ++c) list.Prefix[c] = -static_cast<std::int32_t>(c + 1);
+  return list;
+}();
+static_assert(sizeof InitialFreeList.Prefix == sizeof ShrinkTables::Prefix);
 
 struct Unshrinker {
   DecodeInput& In;
@@ -95,11 +94,8 @@ struct Unshrinker {
 // - Strings are unwound backwards through their prefix codes onto a stack. A
 //   chain that meets a free code or outgrows the stack (a cycle, which only
 //   damaged data can build) is invalid.
-std::int32_t Unshrink(DecodeInput& in, OutputRange& range) {
-  const std::unique_ptr<ShrinkTables> tables(new (std::nothrow) ShrinkTables);
-  if (!tables) return DecompressNoMemory;
-  ShrinkTables& t = *tables;
-  for (std::uint32_t c = FirstFreeCode; c < CodeLimit; ++c) t.Prefix[c] = -static_cast<std::int32_t>(c + 1);
+std::int32_t Unshrink(DecodeInput& in, OutputRange& range, ShrinkTables& t) {
+  std::memcpy(t.Prefix, InitialFreeList.Prefix, sizeof t.Prefix);
   Unshrinker u{in, range, t, std::uint64_t{in.CompressedSize} * 8};
 
   std::uint32_t code;

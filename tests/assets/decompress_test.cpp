@@ -107,7 +107,8 @@ struct Member {
 };
 
 Decoded Read(MemberFile& file, std::uint32_t compressedSize, std::uint32_t size, std::int32_t method,
-             std::uint16_t flags, std::uint32_t skip, std::uint32_t want) {
+             std::uint16_t flags, std::uint32_t skip, std::uint32_t want,
+             assets::DecodeWorkspace* workspace = nullptr) {
   constexpr std::size_t Guard = 64;
   std::vector<std::uint8_t> destination(want + Guard, 0xA5);
   assets::OutputRange range;
@@ -115,7 +116,7 @@ Decoded Read(MemberFile& file, std::uint32_t compressedSize, std::uint32_t size,
   range.Want = want;
   range.Destination = destination.data();
   Decoded d;
-  d.Result = DecompressMember(file.File(), file.Offset(), compressedSize, size, method, flags, range);
+  d.Result = DecompressMember(file.File(), file.Offset(), compressedSize, size, method, flags, range, workspace);
   d.Bytes.assign(destination.begin(), destination.begin() + range.Copied);
   for (std::size_t i = want; i < destination.size(); ++i) d.OverrunFree &= destination[i] == 0xA5;
   d.Produced = range.Produced;
@@ -625,6 +626,57 @@ TEST(DecompressMember, CompressedSizeTooSmallEndsTheInput) {
     const Decoded d = Read(file, half, s.Packed.Size, s.Packed.Method, s.Packed.Flags, 0, s.Packed.Size);
     EXPECT_EQ(d.Result, assets::DecompressInputEnded);
   }
+}
+
+TEST(DecompressMember, SharedWorkspaceDecodesAsFreshStorageDoes) {
+  // One workspace through every method, whole, partial and cut-off reads in
+  // turn: each call must give what a call with storage of its own gives.
+  // After each member, two that read what earlier calls leave behind: a
+  // match before the first byte reads the window's zeros, and a shrunk
+  // member whose file ends after two bytes reads the filler: the input block
+  // again from its start, those two bytes and then zeros, never the bytes of
+  // an earlier member. Codes of 9 bits over "A\0A\0\0..." are 'A', 128, 16
+  // and then literal 0s.
+  assets::DecodeWorkspace* const workspace = assets::NewDecodeWorkspace();
+  ASSERT_NE(workspace, nullptr);
+  PlainImplode early;
+  early.Match(100, 1), early.Literal('A'), early.Match(1, 0);
+  const std::string zerosFirst = early.Take();
+  MemberFile zerosFile(zerosFirst);
+  MemberFile twoBytes(std::string("A\0", 2), "");
+  constexpr std::uint32_t TwoBytesClaimed = 1000;
+  constexpr std::uint32_t TwoBytesCodes = TwoBytesClaimed * 8 / 9;
+  for (int round = 0; round < 2; ++round) {
+    for (const Sample& s : PackedSamples()) {
+      SCOPED_TRACE(Hex(s.Packed.Method, s.Packed.Flags));
+      const std::string& data = s.Packed.Data;
+      const auto compressed = static_cast<std::uint32_t>(data.size());
+      MemberFile whole(data);
+      MemberFile cut(data.substr(0, data.size() / 2 + 1000), "");
+      MemberFile short_(data.substr(0, 3), "");
+      struct Call {
+        MemberFile* File;
+        std::uint32_t Skip, Want;
+      };
+      for (const Call& c : {Call{&whole, 0, s.Packed.Size}, Call{&whole, 70000, 5000}, Call{&cut, 0, s.Packed.Size},
+                            Call{&short_, 0, s.Packed.Size}}) {
+        const Decoded fresh = Read(*c.File, compressed, s.Packed.Size, s.Packed.Method, s.Packed.Flags, c.Skip, c.Want);
+        const Decoded shared =
+            Read(*c.File, compressed, s.Packed.Size, s.Packed.Method, s.Packed.Flags, c.Skip, c.Want, workspace);
+        EXPECT_EQ(shared.Result, fresh.Result);
+        EXPECT_EQ(shared.Produced, fresh.Produced);
+        EXPECT_TRUE(shared.Bytes == fresh.Bytes);
+      }
+      const Decoded zeros = Read(zerosFile, static_cast<std::uint32_t>(zerosFirst.size()), 6, MethodImplode, 0, 0, 6,
+                                 workspace);
+      EXPECT_EQ(zeros.Result, 0);
+      EXPECT_EQ(zeros.Bytes, std::string(3, '\0') + "AAA");
+      const Decoded filler = Read(twoBytes, TwoBytesClaimed, TwoBytesCodes, MethodShrink, 0, 0, TwoBytesCodes, workspace);
+      EXPECT_EQ(filler.Result, 0);
+      EXPECT_EQ(filler.Bytes, "A\x80\x10" + std::string(TwoBytesCodes - 3, '\0'));
+    }
+  }
+  assets::FreeDecodeWorkspace(workspace);
 }
 
 TEST(DecompressMember, UnknownMethodsAreRefusedBeforeAnyInputIsRead) {
