@@ -20,23 +20,9 @@ namespace {
 
 Rgb565 ClientArea[frame::FrameWidth * frame::FrameHeight];
 
-void Report(std::uint32_t tick, const Rgb565* clientArea) {
-  std::uint64_t hash = 14695981039346656037ull;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(clientArea);
-  for (std::int32_t i = 0; i < frame::FrameWidth * frame::FrameHeight * 2; ++i)
-    hash = (hash ^ bytes[i]) * 1099511628211ull;
-  std::printf("%u shot %016llx\n", tick, static_cast<unsigned long long>(hash));
-  const std::string digest = show_digest::Digest();
-  for (std::size_t at = 0; at < digest.size();) {
-    const std::size_t end = digest.find('\n', at);
-    std::printf("%u %s\n", tick, digest.substr(at, end - at).c_str());
-    at = end + 1;
-  }
-}
-
 // The shot writer: the tick comes from the file name "./TICK.png".
 std::string ReportShot(const std::string& path, const Rgb565* clientArea) {
-  Report(static_cast<std::uint32_t>(std::strtoul(path.c_str() + 2, nullptr, 10)), clientArea);
+  show_digest::PrintState(static_cast<std::uint32_t>(std::strtoul(path.c_str() + 2, nullptr, 10)), clientArea);
   return {};
 }
 
@@ -69,7 +55,7 @@ int main(int argc, char** argv) {
     const std::uint32_t tick = shell::SeekTo(static_cast<std::uint32_t>(std::strtoul(argv[i], nullptr, 10)));
     frame::LetterboxIntoClientArea(ClientArea, frame::FrameBuffer + frame::LetterboxTop * frame::FrameWidth,
                                    frame::ViewLines);
-    Report(tick, ClientArea);
+    show_digest::PrintState(tick, ClientArea);
   }
   return 0;
 }

@@ -23,17 +23,7 @@ std::vector<std::uint32_t> Wanted;
 std::string Report(const std::string& path, const Rgb565* clientArea) {
   const auto tick = static_cast<std::uint32_t>(std::strtoul(path.c_str() + 2, nullptr, 10));
   if (std::find(Wanted.begin(), Wanted.end(), tick) == Wanted.end()) return {};
-  std::uint64_t hash = 14695981039346656037ull;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(clientArea);
-  for (std::int32_t i = 0; i < frame::FrameWidth * frame::FrameHeight * 2; ++i)
-    hash = (hash ^ bytes[i]) * 1099511628211ull;
-  std::printf("%u shot %016llx\n", tick, static_cast<unsigned long long>(hash));
-  const std::string digest = show_digest::Digest();
-  for (std::size_t at = 0; at < digest.size();) {
-    const std::size_t end = digest.find('\n', at);
-    std::printf("%u %s\n", tick, digest.substr(at, end - at).c_str());
-    at = end + 1;
-  }
+  show_digest::PrintState(tick, clientArea);
   return {};
 }
 

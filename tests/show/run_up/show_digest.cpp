@@ -179,4 +179,17 @@ std::string Digest() {
   return out;
 }
 
+void PrintState(std::uint32_t tick, const Rgb565* clientArea) {
+  std::uint64_t hash = 14695981039346656037ull;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(clientArea);
+  for (std::int32_t i = 0; i < frame::FrameBytes; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+  std::printf("%u shot %016llx\n", tick, static_cast<unsigned long long>(hash));
+  const std::string digest = Digest();
+  for (std::size_t at = 0; at < digest.size();) {
+    const std::size_t end = digest.find('\n', at);
+    std::printf("%u %s\n", tick, digest.substr(at, end - at).c_str());
+    at = end + 1;
+  }
+}
+
 }  // namespace show_digest

@@ -12,10 +12,17 @@
 // projection of a vertex behind the viewer, and all of a mesh its box test
 // hides, as an earlier frame left it, and no face with such a vertex is drawn;
 // the water's slots past the current word are not transformed at all.
+#include <cstdint>
 #include <string>
+
+#include "frame/rgb565.h"
 
 namespace show_digest {
 
 std::string Digest();
+
+// Prints, each line led by TICK: "shot HASH" (FNV-1a of the 640 x 480 client
+// area), then the digest's lines.
+void PrintState(std::uint32_t tick, const Rgb565* clientArea);
 
 }  // namespace show_digest
